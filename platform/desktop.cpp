@@ -1,0 +1,47 @@
+#include "platform/desktop.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "core/seller.h"
+
+namespace platform {
+
+namespace {
+std::function<bool(const QString &)> &starter() {
+    static std::function<bool(const QString &)> s;
+    return s;
+}
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+QUrl sellerPage(const QString &path) {
+    return QUrl(fromView(korvato::seller::kWebBase) + path);
+}
+
+QUrl sellerMailLink() {
+    return QUrl(QStringLiteral("mailto:") + fromView(korvato::seller::kEmail));
+}
+
+void openLink(const QUrl &url) {
+    // openUrl answers false when no handler exists; the program has nothing to add to that.
+    QDesktopServices::openUrl(url);
+}
+
+QString startFirstProgram(const QStringList &candidates) {
+    for (const QString &name : candidates) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (path.isEmpty()) continue;
+        const bool started =
+            starter() ? starter()(path) : QProcess::startDetached(path, QStringList());
+        return started ? path : QString();
+    }
+    return QString();
+}
+
+void setProgramStarterForTesting(std::function<bool(const QString &)> s) { starter() = std::move(s); }
+
+}  // namespace platform

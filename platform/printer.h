@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+// A document on a printer's text-printing interface. It has a current font (name, size in
+// points, underline) and a print position that starts at the top left of the printable area;
+// printing a text draws it there and moves the position right by its width, a line end moves
+// it back to the left edge and down by one line of the current font.
+class TextDocument {
+public:
+    virtual ~TextDocument() = default;
+
+    virtual void setFontName(const QString &layoutName) = 0;  // mapped through platform/fonts.h
+    virtual void setFontSize(qreal points) = 0;
+    virtual void setUnderline(bool on) = 0;
+    // Moves the print position to `column`, counted from 1 at the left edge, one column being
+    // the average character width of the current font.
+    virtual void tab(int column) = 0;
+    virtual void print(const QString &text) = 0;
+    virtual void lineEnd() = 0;
+    // Hands the page to the printer. False when the printer refused it.
+    virtual bool endDocument() = 0;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+
+    // Opens a text document, or nullptr when there is no printer to print on.
+    virtual std::unique_ptr<TextDocument> beginText(const QString &jobName) = 0;
+
+    // Prints the widget's client area, as it would show now, as one page at its natural size
+    // (scaled down only where it would not fit). False when nothing could be printed.
+    virtual bool printWidget(QWidget &widget, const QString &jobName) = 0;
+};
+
+// The printer the windows print on: the desktop's default printer, without a dialog.
+Printer &defaultPrinter();
+// Tests hand in a printer of their own; nullptr restores the default printer.
+void setDefaultPrinterForTesting(Printer *printer);
+
+// A printer that writes each document as a PDF file at `filePath`, overwriting it.
+std::unique_ptr<Printer> makePdfPrinter(const QString &filePath);
+
+}  // namespace platform

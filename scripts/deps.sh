@@ -1,0 +1,43 @@
+#!/bin/sh
+# Installs the Debian packages a step needs, and only those missing. Usage: deps.sh run|test
+# Safe to run again; as root it calls apt-get directly, otherwise through sudo.
+set -eu
+
+# Building and running the program.
+RUN_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
+libgl-dev libegl-dev libvulkan-dev libxkbcommon-dev libx11-dev qt6-qpa-plugins
+qt6-translations-l10n fonts-liberation2 xdg-utils cups-client"
+# Testing it as well: GoogleTest, Google Benchmark, clang with libFuzzer and the sanitizers,
+# PDF text extraction, an X server for the end-to-end run.
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
+xvfb xauth x11-utils xdotool xclip imagemagick"
+
+case "${1:-run}" in
+    run) wanted="$RUN_PACKAGES" ;;
+    test) wanted="$RUN_PACKAGES $TEST_PACKAGES" ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    case "$status" in
+        *"ok installed"*) ;;
+        *) missing="$missing $package" ;;
+    esac
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+else
+    echo "These Debian packages are missing and neither root nor sudo is available:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq || true
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "core/daycount.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "platform/regional.h"
+#include "platform/settingsstore.h"
+#include "tests/support/guitest.h"
+
+using namespace platform;
+
+namespace {
+
+// Qt's own formatting is the independent judge of how each locale writes a number.
+TEST(Regional, NumberFormatFollowsTheLocale) {
+    const char *locales[] = {"cs_CZ", "en_US", "de_DE", "de_CH", "fr_FR", "en_IN", "pl_PL", "es_ES", "C"};
+    const double values[] = {0.5, -0.25, 7, 1234.5, -12345.67, 1234567.891, 123456789012.5};
+    for (const char *name : locales) {
+        SCOPED_TRACE(name);
+        const QLocale locale(QString::fromLatin1(name));
+        const korvato::NumberFormat format = numberFormatOf(locale);
+        EXPECT_EQ(format.decimals, 2);
+        for (const double value : values) {
+            // Qt 6.4 leaves the leading group ungrouped too where four-digit numbers stay
+            // ungrouped ("1234 567"); the program groups those as the locale's rules say.
+            if (format.minimumGroupingDigits > 1 && std::abs(value) >= 1e6) continue;
+            const QString expected = locale.toString(value, 'f', 2);
+            const std::string written = korvato::FormatLocaleNumber(value, format);
+            EXPECT_EQ(QString::fromStdString(written), expected) << value;
+            const auto back = korvato::ParseLocaleNumber(expected.toStdString(), format);
+            ASSERT_TRUE(back.has_value()) << expected.toStdString();
+            EXPECT_EQ(QString::number(*back, 'f', 2), QString::number(value, 'f', 2));
+        }
+    }
+}
+
+TEST(Regional, CzechSettings) {
+    const korvato::NumberFormat format = numberFormatOf(QLocale(QStringLiteral("cs_CZ")));
+    EXPECT_EQ(format.decimalSeparator, ",");
+    EXPECT_EQ(format.groupSeparator, "\u00a0");
+    EXPECT_EQ(format.groupSizes, std::vector<int>{3});
+    EXPECT_EQ(korvato::FormatLocaleNumber(10150, format), "10\u00a0150,00");
+}
+
+TEST(Regional, ShortDateHasAFourDigitYear) {
+    const struct {
+        const char *locale;
+        const char *expected;
+    } cases[] = {
+        {"cs_CZ", "dd.MM.yyyy"}, {"en_US", "M/d/yyyy"}, {"de_DE", "dd.MM.yyyy"}, {"sv_SE", "yyyy-MM-dd"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const QString format = shortDateFormatOf(locale);
+        EXPECT_FALSE(format.contains(QStringLiteral("yyyyy")));
+        EXPECT_EQ(format.count(u'y'), 4) << format.toStdString();
+        EXPECT_EQ(locale.toString(QDate(1999, 1, 2), format).count(QStringLiteral("1999")), 1);
+        EXPECT_EQ(format, QString::fromLatin1(c.expected)) << "Qt's pattern: "
+            << locale.dateFormat(QLocale::ShortFormat).toStdString();
+    }
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = korvato::test::tempDir() + "/store-" +
+                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        m_file = m_dir + "/Korvato/Korvato.conf";
+        SettingsStore::setFilePathForTesting(m_file);
+    }
+    void TearDown() override {
+        QFile::setPermissions(m_dir + "/Korvato", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(m_dir).removeRecursively();
+    }
+    void writeRaw(const QByteArray &content) {
+        QDir().mkpath(m_dir + "/Korvato");
+        QFile file(m_file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString m_dir, m_file;
+};
+
+TEST_F(SettingsStoreTest, AbsentEntryReadsOne) {
+    EXPECT_EQ(SettingsStore::pripocitat(), QStringLiteral("1"));
+}
+
+TEST_F(SettingsStoreTest, WrittenTextReadsBack) {
+    ASSERT_TRUE(SettingsStore::setPripocitat(QStringLiteral("0")));
+    EXPECT_EQ(SettingsStore::pripocitat(), QStringLiteral("0"));
+    QSettings raw(m_file, QSettings::IniFormat);
+    EXPECT_EQ(raw.value("Settings/Pripocitat").toString(), QStringLiteral("0"));
+    ASSERT_TRUE(SettingsStore::setPripocitat(QStringLiteral("1")));
+    EXPECT_EQ(SettingsStore::pripocitat(), QStringLiteral("1"));
+}
+
+TEST_F(SettingsStoreTest, HandEditedTextsReadAsWritten) {
+    const struct {
+        const char *name;
+        QByteArray content;
+        const char *expected;
+    } cases[] = {
+        {"letters", "[Settings]\nPripocitat=abc\n", "abc"},
+        {"empty", "[Settings]\nPripocitat=\n", ""},
+        {"decimal_comma", "[Settings]\nPripocitat=1,5\n", "1,5"},
+        {"other_key_only", "[Settings]\nOther=3\n", "1"},
+        {"garbage", "\x01\x02 not an ini file \xff\n", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.content);
+        EXPECT_EQ(SettingsStore::pripocitat(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(SettingsStoreTest, StoredLettersMakeTheDayCountFail) {
+    writeRaw("[Settings]\nPripocitat=abc\n");
+    const auto stored = SettingsStore::pripocitat();
+    ASSERT_TRUE(stored);
+    using namespace std::chrono;
+    const auto result = korvato::vypocetDnu(1999y / 1 / 1, 1999y / 1 / 2, stored->toStdString(),
+                                            numberFormatOf(QLocale(QStringLiteral("cs_CZ"))));
+    ASSERT_FALSE(result.ok());
+    const auto lines = korvato::dayCountMessageLines(*result.error);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], "  Číslo chyby : 13");
+    EXPECT_EQ(lines[6], "Zadejte znovu datum ve formátu DD.MM.RRRR");
+}
+
+TEST_F(SettingsStoreTest, FolderInPlaceOfTheFileCannotBeReadOrWritten) {
+    QDir().mkpath(m_file);
+    EXPECT_FALSE(SettingsStore::pripocitat().has_value());
+    EXPECT_FALSE(SettingsStore::setPripocitat(QStringLiteral("0")));
+}
+
+TEST_F(SettingsStoreTest, FileInPlaceOfTheFolderCannotBeWritten) {
+    QFile blocker(m_dir + "/Korvato");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(SettingsStore::setPripocitat(QStringLiteral("0")));
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFolderReportsTheFailedWrite) {
+    if (getuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_TRUE(SettingsStore::setPripocitat(QStringLiteral("1")));
+    QFile::setPermissions(m_dir + "/Korvato", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(SettingsStore::setPripocitat(QStringLiteral("0")));
+    EXPECT_EQ(SettingsStore::pripocitat(), QStringLiteral("1"));
+}
+
+TEST(MessageBoxRecord, RecordsInsteadOfShowing) {
+    MessageBox::clearRecord();
+    MessageBox::beep();
+    MessageBox::show(nullptr, QStringLiteral("Korvato"), {QStringLiteral("a"), QStringLiteral("b")},
+                     MessageIcon::Information);
+    EXPECT_EQ(MessageBox::beepCount(), 1);
+    ASSERT_EQ(MessageBox::shownMessages().size(), 1);
+    EXPECT_EQ(MessageBox::shownMessages()[0].text, QStringLiteral("a\r\nb"));
+    EXPECT_EQ(MessageBox::shownMessages()[0].icon, MessageIcon::Information);
+    MessageBox::clearRecord();
+}
+
+QString pdfText(const QString &pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000)) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(PdfPrinter, PrintsTextDocumentsAndWidgets) {
+    const QString pdf = korvato::test::tempDir() + "/text.pdf";
+    auto printer = makePdfPrinter(pdf);
+    auto document = printer->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document);
+    document->setFontName(QStringLiteral("Times New Roman CE"));
+    document->setFontSize(12);
+    document->tab(5);
+    document->print(QStringLiteral("Úrok z prodlení : "));
+    document->print(QStringLiteral("1 234,50 ‰"));
+    document->lineEnd();
+    ASSERT_TRUE(document->endDocument());
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Úrok z prodlení : 1 234,50 ‰")))
+        << pdfText(pdf).toStdString();
+
+    const QString widgetPdf = korvato::test::tempDir() + "/widget.pdf";
+    auto widgetPrinter = makePdfPrinter(widgetPdf);
+    QLabel label(QStringLiteral("Objednávka řádně vyplněná"));
+    label.resize(300, 40);
+    ASSERT_TRUE(widgetPrinter->printWidget(label, QStringLiteral("Korvato test")));
+    EXPECT_TRUE(pdfText(widgetPdf).contains(QStringLiteral("Objednávka řádně vyplněná")))
+        << pdfText(widgetPdf).toStdString();
+}
+
+TEST(Desktop, StartsTheFirstProgramFoundOnPath) {
+    const QString bin = korvato::test::tempDir() + "/bin";
+    QDir().mkpath(bin);
+    QFile tool(bin + "/second-tool");
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n");
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    QStringList started;
+    setProgramStarterForTesting([&](const QString &path) {
+        started << path;
+        return true;
+    });
+    EXPECT_EQ(startFirstProgram({"no-such-tool", "second-tool"}), bin + "/second-tool");
+    EXPECT_EQ(started, QStringList{bin + "/second-tool"});
+    EXPECT_TRUE(startFirstProgram({"no-such-tool", "nor-this-one"}).isEmpty());
+    EXPECT_EQ(started.size(), 1);
+    setProgramStarterForTesting({});
+    qputenv("PATH", oldPath);
+}
+
+TEST(Desktop, SellerLinks) {
+    EXPECT_EQ(sellerPage(QStringLiteral("/")).toString(), QStringLiteral("https://www.korvato.example/"));
+    EXPECT_EQ(sellerMailLink().toString(), QStringLiteral("mailto:prodej@korvato.example"));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Shared by every test that drives windows. The test main (guitest_main.cpp) runs offscreen,
+// with Czech regional settings, a settings store in a temporary folder, message boxes recorded
+// instead of shown, and a watchdog that fails a test when an unexpected modal window appears.
+namespace korvato::test {
+
+// Processes events until `condition` holds or `timeoutMs` passes; true when it held.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// The temporary folder of this test process.
+QString tempDir();
+
+// While allowed, the watchdog leaves modal windows alone (a test that answers them itself).
+void setModalWindowsAllowed(bool allowed);
+
+// Closes every top-level window, so that tests do not see each other's windows.
+void closeAllWindows();
+
+}  // namespace korvato::test

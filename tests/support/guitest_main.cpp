@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/messagebox.h"
+#include "platform/regional.h"
+#include "platform/settingsstore.h"
+#include "tests/support/guitest.h"
+
+namespace korvato::test {
+
+namespace {
+QString g_tempDir;
+bool g_modalAllowed = false;
+}  // namespace
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QString tempDir() { return g_tempDir; }
+
+void setModalWindowsAllowed(bool allowed) { g_modalAllowed = allowed; }
+
+void closeAllWindows() {
+    QApplication::closeAllWindows();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) w->close();
+    }
+    QApplication::processEvents();
+}
+
+}  // namespace korvato::test
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir temp;
+    if (!temp.isValid()) return 2;
+    korvato::test::g_tempDir = temp.path();
+    // Nothing a test does may touch the real home.
+    qputenv("XDG_CONFIG_HOME", (temp.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (temp.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (temp.path() + "/cache").toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+
+    QApplication app(argc, argv);
+    platform::setRegionalLocaleForTesting(QLocale(QStringLiteral("cs_CZ")));
+    platform::SettingsStore::setFilePathForTesting(temp.path() + "/config/Korvato/Korvato.conf");
+    platform::MessageBox::setTestMode(true);
+
+    // A modal window nobody answers would hang the test; fail it and close the window.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || korvato::test::g_modalAllowed) return;
+        ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString() << " \""
+                      << modal->windowTitle().toStdString() << "\"";
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    });
+    watchdog.start(500);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
