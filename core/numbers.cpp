@@ -27,7 +27,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 // from_chars reports both overflow and underflow as result_out_of_range and leaves the value
 // alone. Only overflow is a failure: a number too small for a double is simply zero. The
 // decimal exponent of the first significant digit tells the two apart.
-std::optional<double> convertDecimal(const std::string &ascii, std::string_view intDigits,
+std::optional<double> convertDecimal(std::string_view ascii, std::string_view intDigits,
                                      std::string_view fracDigits, long long exponent,
                                      bool negative) {
     double value = 0.0;
@@ -51,85 +51,91 @@ std::optional<double> convertDecimal(const std::string &ascii, std::string_view 
 
 }  // namespace
 
-std::optional<double> ReadLeadingNumber(std::string_view text) {
-    // Blanks are dropped wherever they stand, so "1 000.50" reads as 1000.5. The scan stops at
-    // the first character that cannot continue the number; the rest of the text is never read.
-    std::string intDigits, fracDigits, expDigits;
-    bool negative = false, expNegative = false;
-    enum class State { Start, Integer, Fraction, ExpMark, ExpSign, ExpDigits } state = State::Start;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n') continue;
-        bool taken = true;
-        switch (state) {
-            case State::Start:
-                if (c == '+' || c == '-') {
-                    negative = c == '-';
-                    state = State::Integer;
-                } else if (isDigit(c)) {
-                    intDigits += c;
-                    state = State::Integer;
-                } else if (c == '.') {
-                    state = State::Fraction;
-                } else {
-                    taken = false;
-                }
-                break;
-            case State::Integer:
-            case State::Fraction:
-                if (isDigit(c)) {
-                    (state == State::Integer ? intDigits : fracDigits) += c;
-                } else if (c == '.' && state == State::Integer) {
-                    state = State::Fraction;
-                } else if ((c == 'e' || c == 'E') && !(intDigits.empty() && fracDigits.empty())) {
-                    state = State::ExpMark;
-                } else {
-                    taken = false;
-                }
-                break;
-            case State::ExpMark:
-                if (c == '+' || c == '-') {
-                    expNegative = c == '-';
-                    state = State::ExpSign;
-                } else if (isDigit(c)) {
-                    expDigits += c;
-                    state = State::ExpDigits;
-                } else {
-                    taken = false;
-                }
-                break;
-            case State::ExpSign:
-            case State::ExpDigits:
-                if (isDigit(c)) {
-                    expDigits += c;
-                    state = State::ExpDigits;
-                } else {
-                    taken = false;
-                }
-                break;
+namespace {
+
+// Text of a decimal number gathered for from_chars: on the stack unless it is very long.
+class AsciiBuffer {
+public:
+    explicit AsciiBuffer(std::size_t capacity) {
+        if (capacity > sizeof m_local) {
+            m_heap.resize(capacity);
+            m_data = m_heap.data();
         }
-        if (!taken) break;
+    }
+    AsciiBuffer(const AsciiBuffer &) = delete;
+    AsciiBuffer &operator=(const AsciiBuffer &) = delete;
+
+    void push(char c) { m_data[m_size++] = c; }
+    std::size_t size() const { return m_size; }
+    std::string_view view() const { return {m_data, m_size}; }
+
+private:
+    char m_local[96];
+    std::string m_heap;
+    char *m_data = m_local;
+    std::size_t m_size = 0;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool canBeInNumber(char c) {
+    return isDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+// Reads the number at the start of `s`, which holds no blanks.
+std::optional<double> readCompact(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const std::size_t intStart = i;
+    while (i < s.size() && isDigit(s[i])) ++i;
+    const std::string_view intDigits = s.substr(intStart, i - intStart);
+    std::string_view fracDigits;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t fracStart = ++i;
+        while (i < s.size() && isDigit(s[i])) ++i;
+        fracDigits = s.substr(fracStart, i - fracStart);
     }
     if (intDigits.empty() && fracDigits.empty()) return 0.0;
 
-    // An exponent mark without digits ("12e", "12e-") is not part of the number.
+    // An exponent counts only with digits after the mark ("12e" and "12e-" read as 12).
     long long exponent = 0;
-    for (const char c : expDigits) {
-        exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        const bool expNegative = j < s.size() && s[j] == '-';
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            for (; j < s.size() && isDigit(s[j]); ++j) {
+                exponent = std::min(exponent * 10 + (s[j] - '0'), 1'000'000'000'000LL);
+            }
+            if (expNegative) exponent = -exponent;
+            i = j;
+        }
     }
-    if (expNegative) exponent = -exponent;
+    return convertDecimal(s.substr(intStart, i - intStart), intDigits, fracDigits, exponent,
+                          negative);
+}
 
-    std::string ascii;
-    ascii.reserve(intDigits.size() + fracDigits.size() + 24);
-    ascii += intDigits.empty() ? std::string_view("0") : std::string_view(intDigits);
-    if (!fracDigits.empty()) {
-        ascii += '.';
-        ascii += fracDigits;
+}  // namespace
+
+std::optional<double> ReadLeadingNumber(std::string_view text) {
+    // Blanks are dropped wherever they stand, so "1 000.50" reads as 1000.5. Only the
+    // characters that can form a number are gathered; the rest of the text is never read.
+    std::size_t length = 0;
+    bool hasBlank = false;
+    for (; length < text.size(); ++length) {
+        if (isBlank(text[length])) {
+            hasBlank = true;
+        } else if (!canBeInNumber(text[length])) {
+            break;
+        }
     }
-    if (!expDigits.empty()) {
-        ascii += 'e';
-        ascii += std::to_string(exponent);
+    if (!hasBlank) return readCompact(text.substr(0, length));
+    AsciiBuffer compact(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!isBlank(text[i])) compact.push(text[i]);
     }
-    return convertDecimal(ascii, intDigits, fracDigits, exponent, negative);
+    return readCompact(compact.view());
 }
 
 namespace {
@@ -146,34 +152,41 @@ bool isExactTie(double magnitude, int decimals) {
     return fractionalBits == decimals + 1;
 }
 
-std::string groupDigits(std::string_view digits, const NumberFormat &format) {
+bool groupsDigits(const NumberFormat &format) {
+    if (format.groupSizes.empty() || format.groupSeparator.empty()) return false;
+    for (const int size : format.groupSizes) {
+        if (size <= 0) return false;
+    }
+    return true;
+}
+
+// Appends `digits` to `out`, grouped. The group sizes count from the right, so the length of
+// the leftmost group is what is left over once the others are taken off.
+void appendGrouped(std::string &out, std::string_view digits, const NumberFormat &format) {
     const auto &sizes = format.groupSizes;
-    if (sizes.empty() || format.groupSeparator.empty() ||
-        std::any_of(sizes.begin(), sizes.end(), [](int s) { return s <= 0; })) {
-        return std::string(digits);
-    }
     const auto length = static_cast<long long>(digits.size());
-    if (length < sizes.front() + std::max(1, format.minimumGroupingDigits)) {
-        return std::string(digits);
+    if (!groupsDigits(format) ||
+        length < sizes.front() + std::max(1, format.minimumGroupingDigits)) {
+        out.append(digits);
+        return;
     }
-    // Cut points measured from the right end, then written left to right.
-    std::vector<long long> cuts;
+    // Group boundaries counted from the right: sizes[0], then sizes[1], ... the last repeating.
+    long long boundaries[std::numeric_limits<double>::max_exponent10 + 2];
+    std::size_t count = 0;
     long long fromRight = 0;
     for (std::size_t i = 0;; ++i) {
         fromRight += sizes[std::min(i, sizes.size() - 1)];
         if (fromRight >= length) break;
-        cuts.push_back(length - fromRight);
+        boundaries[count++] = length - fromRight;
     }
-    std::string out;
-    out.reserve(digits.size() + cuts.size() * format.groupSeparator.size());
     long long start = 0;
-    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-        out.append(digits.substr(start, *it - start));
+    while (count > 0) {
+        const long long cut = boundaries[--count];
+        out.append(digits.substr(start, cut - start));
         out += format.groupSeparator;
-        start = *it;
+        start = cut;
     }
     out.append(digits.substr(start));
-    return out;
 }
 
 }  // namespace
@@ -213,35 +226,41 @@ std::string FormatLocaleNumber(double value, const NumberFormat &format) {
         fixed = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
     }
     const auto point = fixed.find('.');
-    std::string_view intPart = fixed.substr(0, point);
+    const std::string_view intPart = fixed.substr(0, point);
     const std::string_view fracPart =
         point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);
 
     const bool negative =
         std::signbit(value) && fixed.find_first_not_of("0.") != std::string_view::npos;
 
-    std::string body;
+    std::string out;
+    out.reserve(fixed.size() + fixed.size() / 2 * format.groupSeparator.size() +
+                format.decimalSeparator.size() + format.negativeSign.size() + 4);
+    const auto pattern = format.negativePattern;
+    if (negative) {
+        if (pattern == NegativePattern::Parentheses) {
+            out += '(';
+        } else if (pattern == NegativePattern::Leading || pattern == NegativePattern::LeadingSpace) {
+            out += format.negativeSign;
+            if (pattern == NegativePattern::LeadingSpace) out += ' ';
+        }
+    }
     if (!(intPart == "0" && !format.leadingZero && decimals > 0)) {
-        body = groupDigits(intPart, format);
+        appendGrouped(out, intPart, format);
     }
     if (decimals > 0) {
-        body += format.decimalSeparator;
-        body += fracPart;
+        out += format.decimalSeparator;
+        out += fracPart;
     }
-    if (!negative) return body;
-    switch (format.negativePattern) {
-        case NegativePattern::Leading:
-            return format.negativeSign + body;
-        case NegativePattern::LeadingSpace:
-            return format.negativeSign + ' ' + body;
-        case NegativePattern::Parentheses:
-            return '(' + body + ')';
-        case NegativePattern::Trailing:
-            return body + format.negativeSign;
-        case NegativePattern::TrailingSpace:
-            return body + ' ' + format.negativeSign;
+    if (negative) {
+        if (pattern == NegativePattern::Parentheses) {
+            out += ')';
+        } else if (pattern == NegativePattern::Trailing || pattern == NegativePattern::TrailingSpace) {
+            if (pattern == NegativePattern::TrailingSpace) out += ' ';
+            out += format.negativeSign;
+        }
     }
-    return format.negativeSign + body;
+    return out;
 }
 
 namespace {
@@ -326,19 +345,26 @@ std::optional<double> ParseLocaleNumber(std::string_view text, const NumberForma
         text = trimBlanks(text.substr(0, text.size() - m));
     }
 
-    std::string intDigits, fracDigits;
+    // The digits are gathered as "int.frac" for from_chars, which reads ".5" and "5." too.
+    AsciiBuffer ascii(text.size() + 1);
+    std::size_t intLength = 0;
     bool inFraction = false;
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::string_view rest = text.substr(i);
-        if (isDigit(rest.front())) {
-            (inFraction ? fracDigits : intDigits) += rest.front();
+        const char c = text[i];
+        if (isDigit(c)) {
+            ascii.push(c);
+            if (!inFraction) ++intLength;
             ++i;
-        } else if (!inFraction && startsWith(rest, format.decimalSeparator)) {
+            continue;
+        }
+        const std::string_view rest = text.substr(i);
+        if (!inFraction && startsWith(rest, format.decimalSeparator)) {
             inFraction = true;
+            ascii.push('.');
             i += format.decimalSeparator.size();
         } else if (const std::size_t n = groupSeparatorAt(rest, format);
-                   n != 0 && !inFraction && !intDigits.empty() && i + n < text.size() &&
+                   n != 0 && !inFraction && intLength != 0 && i + n < text.size() &&
                    isDigit(text[i + n]) && isDigit(text[i - 1])) {
             // A group separator only ever stands between two digits of the integer part.
             i += n;
@@ -346,14 +372,12 @@ std::optional<double> ParseLocaleNumber(std::string_view text, const NumberForma
             return std::nullopt;
         }
     }
+    const std::string_view digits = ascii.view();
+    const std::string_view intDigits = digits.substr(0, intLength);
+    const std::string_view fracDigits =
+        inFraction ? digits.substr(intLength + 1) : std::string_view();
     if (intDigits.empty() && fracDigits.empty()) return std::nullopt;
-
-    std::string ascii = intDigits.empty() ? std::string("0") : intDigits;
-    if (!fracDigits.empty()) {
-        ascii += '.';
-        ascii += fracDigits;
-    }
-    return convertDecimal(ascii, intDigits, fracDigits, 0, negative);
+    return convertDecimal(digits, intDigits, fracDigits, 0, negative);
 }
 
 }  // namespace korvato

@@ -67,7 +67,10 @@ CalculationResult vypocet(const CalculationInput &input, const NumberFormat &for
     // The total adds the penalty as displayed, rounded, not the unrounded penalty.
     double shown = 0.0;
     if (const auto penalty = ParseLocaleNumber(caption, format)) {
-        shown = ParseLocaleNumber(FormatLocaleNumber(*penalty, format), format).value_or(0.0);
+        const std::string shownText = FormatLocaleNumber(*penalty, format);
+        // The same text reads back as the same value, so it need not be read twice.
+        shown = shownText == caption ? *penalty
+                                     : ParseLocaleNumber(shownText, format).value_or(0.0);
     }
     result.total = FormatLocaleNumber(amount + shown, format);
     return result;
