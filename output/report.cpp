@@ -1,0 +1,62 @@
+#include "output/report.h"
+
+#include "core/seller.h"
+#include "platform/printer.h"
+
+namespace output {
+
+namespace {
+
+// Every line starts at print column 5 of the font current at that moment, so the 20-point
+// title starts further right than the 12-point lines below it.
+constexpr int kIndentColumn = 5;
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void tisk(platform::Printer &printer, const ResultTexts &texts) {
+    const auto document = printer.beginText(QStringLiteral("Korvato"));
+    if (!document) return;
+    platform::TextDocument &page = *document;
+
+    const auto line = [&page](std::initializer_list<QString> items) {
+        page.tab(kIndentColumn);
+        for (const QString &item : items) page.print(item);
+        page.lineEnd();
+    };
+    const QString stars(58, u'*');
+
+    page.setFontName(QStringLiteral("Times New Roman CE"));
+    page.setFontSize(20);
+    page.setUnderline(true);
+    page.lineEnd();
+    page.tab(kIndentColumn);
+    page.print(QStringLiteral("Podklady pro výpočet úroku z prodlení"));
+    // The title's line ends only after the switch to 12 points and no underline.
+    page.setFontSize(12);
+    page.setUnderline(false);
+    page.lineEnd();
+    page.lineEnd();
+    page.lineEnd();
+    line({stars});
+    line({QStringLiteral("Úrok z prodlení ode dne : "), texts.dueDate});
+    page.lineEnd();
+    line({QStringLiteral("Úrok z prodlení ke dni : "), texts.endDate});
+    page.lineEnd();
+    line({QStringLiteral("Dlužná částka : "), texts.amount});
+    page.lineEnd();
+    line({QStringLiteral("Úrok z prodlení : "), texts.penalty});
+    page.lineEnd();
+    line({QStringLiteral("Úrok z prodlení + dlužná částka : "), texts.total});
+    page.lineEnd();
+    line({stars});
+    line({QStringLiteral("Podklady připraveny programem Korvato")});
+    line({fromView(korvato::seller::kCompanyLine) + QStringLiteral(" Tel./FAX: ") +
+          fromView(korvato::seller::kTelephone)});
+    page.endDocument();
+}
+
+}  // namespace output
