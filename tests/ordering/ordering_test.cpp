@@ -2,9 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
