@@ -16,12 +16,11 @@ Prices priceFor(std::string_view quantity, const korvato::NumberFormat &format) 
         return {single, single};
     }
     double total = 0;
-    if (const auto copies = korvato::ParseLocaleNumber(quantity, format)) {
-        const double product = kPricePerCopy * *copies;
-        // An order too large for a double is an unreadable quantity, not a price to show.
-        if (std::isfinite(product)) total = product;
-    }
-    return {withCurrency(kPricePerCopy, format), withCurrency(total, format)};
+    if (const auto copies = korvato::ParseLocaleNumber(quantity, format)) total = kPricePerCopy * *copies;
+    // A total beyond a double is no price at all: the field says so rather than show 0.
+    return {withCurrency(kPricePerCopy, format),
+            std::isfinite(total) ? withCurrency(total, format)
+                                 : std::string(korvato::kOutOfRangeText)};
 }
 
 }  // namespace ordering

@@ -18,7 +18,8 @@ inline constexpr double kPricePerCopy = 343;
 
 // The price rule: only the exact text "1" is the single-copy price. Any other text pays the
 // per-copy price, and the total is that price times the text read in the regional number
-// format; a text that reads as no number (or a total beyond a double) totals 0, silently.
+// format; a text that reads as no number totals 0, silently, and a total beyond a double
+// shows as out of range.
 Prices priceFor(std::string_view quantity, const korvato::NumberFormat &format);
 
 }  // namespace ordering

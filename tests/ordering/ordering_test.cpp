@@ -303,6 +303,7 @@ TEST_F(Ordering, PriceRule) {
         {"letters",        u"abc"_s,  u"343,00 Kč"_s, u"0,00 Kč"_s},
         {"dot decimal",    u"2.5"_s,  u"343,00 Kč"_s, u"0,00 Kč"_s},
         {"beyond a double", u"1"_s + QString(400, u'0'), u"343,00 Kč"_s, u"0,00 Kč"_s},
+        {"total beyond a double", u"1"_s + QString(306, u'0'), u"343,00 Kč"_s, u"mimo rozsah"_s},
     };
     // clang-format on
     QWidget *wizard = openActiveWizard();
