@@ -81,10 +81,6 @@ QString searchForm(const QString &text) {
     return plain.toCaseFolded();
 }
 
-QString escaped(const QString &text) {
-    return text.toHtmlEscaped();
-}
-
 class HelpWindow : public QWidget {
 public:
     HelpWindow();
@@ -204,7 +200,7 @@ void HelpWindow::load() {
                                           "<p>Soubor nápovědy nebyl nalezen:</p>"
                                           "<p><b>%1</b></p>"
                                           "<p>Program Korvato je zřejmě nainstalován neúplně.</p>")
-                               .arg(escaped(QDir::toNativeSeparators(m_file))));
+                               .arg(QDir::toNativeSeparators(m_file).toHtmlEscaped()));
         m_search->setEnabled(false);
         m_showEntry->setEnabled(false);
         return;
