@@ -2,6 +2,8 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "platform/regional.h"
 
@@ -12,6 +14,7 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent) {
     // The calendar writes a clicked date into the field before it says "clicked", so whether
     // the click changed anything is only known from the date the calendar opened with.
     calendar->window()->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
     connect(calendar, &QCalendarWidget::clicked, this, [this](QDate date) {
         if (date == m_dateWhenCalendarOpened) emit sameDateClicked();
     });
@@ -19,7 +22,32 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent) {
 
 bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
+bool DatePicker::isSeparator(const QString &typed) const {
+    if (typed.size() != 1 || typed.front().isLetterOrNumber()) return false;
+    return displayFormat().contains(typed.front());
+}
+
+void DatePicker::keyPressEvent(QKeyEvent *event) {
+    if (m_movedOnByItself && isSeparator(event->text())) {
+        // The move this separator asks for has already happened.
+        m_movedOnByItself = false;
+        event->accept();
+        return;
+    }
+    const Section before = currentSection();
+    QDateEdit::keyPressEvent(event);
+    const QString typed = event->text();
+    m_movedOnByItself = typed.size() == 1 && typed.front().isDigit() && currentSection() != before;
+}
+
 bool DatePicker::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Show) m_dateWhenCalendarOpened = date();
+    if (watched == lineEdit()) {
+        // After the press has placed the cursor; a drag that selected text keeps its choice.
+        if (event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText()) {
+            setSelectedSection(currentSection());
+        }
+    } else if (event->type() == QEvent::Show) {
+        m_dateWhenCalendarOpened = date();
+    }
     return QDateEdit::eventFilter(watched, event);
 }

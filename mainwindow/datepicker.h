@@ -5,7 +5,11 @@
 
 // A date field with typed entry and a drop-down month calendar, showing the regional short
 // date with a four-digit year. Tab leaves the field at once instead of walking through day,
-// month and year first: the keyboard order of the window goes field by field.
+// month and year first: the keyboard order of the window goes field by field. A click selects
+// the day, month or year under the pointer, so that typing overwrites it; Qt's own field would
+// place a cursor there and then refuse every digit typed into the full section. A date typed
+// with its separators, "19.11.1998", lands as typed: Qt moves on to the month by itself after
+// the second digit of the day, and the "." typed next would otherwise skip the month too.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -19,8 +23,12 @@ signals:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool isSeparator(const QString &typed) const;
+
     QDate m_dateWhenCalendarOpened;
+    bool m_movedOnByItself = false;  // the last digit filled a section and moved to the next
 };

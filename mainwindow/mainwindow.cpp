@@ -417,6 +417,16 @@ void MainWindow::clearInput() {
     m_label10->setText(QString());
 }
 
+void MainWindow::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // A desktop that maximizes the window anyway (a keyboard shortcut, a double click on the
+    // title bar) sees it spring back: the layout has one size only.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent *event) {
     // The close box ends the program like "Konec": windows the main window owns go with it,
     // and nothing would be left for the user to work in anyway.
