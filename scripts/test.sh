@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Korvato and runs every test: the second of the two set-up commands in README.md.
-#   1. the unit and window tests, and the benchmarks built once;
+#   1. the unit and window tests, the benchmarks built once, and the installed program end to
+#      end on Xvfb and a CUPS PDF queue (tests/e2e/e2e.py);
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. each libFuzzer target for FUZZ_SECONDS (20 by default).
 set -eu
@@ -14,7 +15,7 @@ cmake --build build/test -j"$jobs"
 ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVATO_SANITIZE=ON >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVATO_SANITIZE=ON -DKORVATO_E2E=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 # Qt's font and plugin caches live as long as the process; leaks are checked in the core's
 # own tests below, where every allocation is the program's.

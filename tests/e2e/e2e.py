@@ -1,0 +1,608 @@
+#!/usr/bin/env python3
+"""Korvato end to end: the installed program on a real X server, the real X clipboard and a
+real CUPS queue that prints to PDF. Usage: e2e.py <build dir> <source dir>
+
+Everything it starts (Xvfb, cupsd when it was not running, the PDF queue) it stops again.
+Printing needs root or passwordless sudo to run lpadmin; without either, the printing checks
+are reported as skipped, never as passed, and the rest still runs.
+"""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+QUEUE = "KorvatoE2E"
+PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
+SPOOL = "/var/spool/cups"
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(message, flush=True)
+
+
+def run(args, check=True, **kwargs):
+    return subprocess.run(args, check=check, text=True, capture_output=True, **kwargs)
+
+
+def wait_for(what, predicate, timeout=20.0, interval=0.1, show=None):
+    """Polls `predicate` until it gives a true value; bounded, never a bare sleep. On a
+    timeout, `show` tells what there was instead."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            seen = f"; instead: {show()!r}" if show else ""
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}{seen}")
+        time.sleep(interval)
+
+
+class Privileged:
+    """Runs the few commands that need root: directly as root, else through sudo -n."""
+
+    def __init__(self):
+        if os.geteuid() == 0:
+            self.prefix = []
+        elif shutil.which("sudo") and run(["sudo", "-n", "true"], check=False).returncode == 0:
+            self.prefix = ["sudo", "-n"]
+        else:
+            self.prefix = None
+
+    @property
+    def available(self):
+        return self.prefix is not None
+
+    def run(self, args, check=True):
+        return run(self.prefix + args, check=check)
+
+
+class Xvfb:
+    def __init__(self, shots):
+        self.shots = shots
+        self.display = None
+        self.process = None
+
+    def start(self):
+        for number in range(60, 99):
+            if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
+                    f"/tmp/.X11-unix/X{number}"):
+                self.display = f":{number}"
+                break
+        else:
+            raise Failure("no free X display number")
+        self.process = subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
+        wait_for("the X server", lambda: os.path.exists(socket), timeout=15)
+        log(f"Xvfb on {self.display}")
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+    def env(self):
+        return {"DISPLAY": self.display}
+
+    def screenshot(self, name):
+        os.makedirs(self.shots, exist_ok=True)
+        path = os.path.join(self.shots, f"{name}.png")
+        run(["import", "-display", self.display, "-window", "root", path], check=False)
+        return path
+
+
+class Cups:
+    def __init__(self, privileged):
+        self.privileged = privileged
+        self.started_scheduler = None
+        self.ready = False
+
+    def start(self):
+        if not self.privileged.available:
+            log("SKIP printing: the CUPS queue needs root or passwordless sudo, neither is here")
+            return
+        if run(["lpstat", "-r"], check=False).stdout.strip() != "scheduler is running":
+            self.started_scheduler = subprocess.Popen(
+                self.privileged.prefix + ["/usr/sbin/cupsd", "-f"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for("the CUPS scheduler", lambda: run(["lpstat", "-r"], check=False).stdout.strip()
+                     == "scheduler is running", timeout=20)
+        self.privileged.run(["lpadmin", "-p", QUEUE, "-E", "-v", "cups-pdf:/", "-P", PPD])
+        self.ready = True
+        log(f"CUPS queue {QUEUE} ready")
+
+    def remove_queue(self):
+        if self.ready:
+            self.privileged.run(["lpadmin", "-x", QUEUE], check=False)
+            self.ready = False
+
+    def stop(self):
+        self.remove_queue()
+        if self.started_scheduler:
+            self.started_scheduler.terminate()
+            try:
+                self.started_scheduler.wait(10)
+            except subprocess.TimeoutExpired:
+                self.started_scheduler.kill()
+
+    def job_ids(self):
+        out = run(["lpstat", "-W", "all", "-o", QUEUE], check=False).stdout
+        ids = set()
+        for line in out.splitlines():
+            head = line.split()[0] if line.split() else ""
+            if head.startswith(QUEUE + "-"):
+                ids.add(int(head[len(QUEUE) + 1:]))
+        return ids
+
+    def wait_new_job(self, before, timeout=60):
+        """The id of a job that appeared after `before`, once it has completed."""
+        job = wait_for("a new print job", lambda: max(self.job_ids() - before, default=None),
+                       timeout=timeout)
+        wait_for(f"job {job} to complete", lambda: any(
+            line.split()[0] == f"{QUEUE}-{job}" for line in
+            run(["lpstat", "-W", "completed", "-o", QUEUE], check=False).stdout.splitlines()
+            if line.split()), timeout=timeout)
+        return job
+
+    def job_text(self, job):
+        """The text of the job as the program sent it: CUPS keeps the spooled copy."""
+        spooled = f"{SPOOL}/d{job:05d}-001"
+        raw = subprocess.run(self.privileged.prefix + ["cat", spooled], check=True,
+                             capture_output=True).stdout
+        text = subprocess.run(["pdftotext", "-layout", "-", "-"], input=raw, check=True,
+                              capture_output=True).stdout
+        return text.decode("utf-8", "replace")
+
+
+class Program:
+    """The installed korvato, driven from outside with xdotool and xclip."""
+
+    def __init__(self, prefix, home, xvfb, extra_env=None, path=None):
+        env = {
+            "HOME": home,
+            "LANG": "cs_CZ.UTF-8",
+            "PATH": path or os.environ.get("PATH", "/usr/bin:/bin"),
+            "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        env.update(xvfb.env())
+        env.update(extra_env or {})
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.env = env
+        self.xvfb = xvfb
+        self.binary = os.path.join(prefix, "bin", "korvato")
+        self.process = None
+
+    def start(self):
+        self.process = subprocess.Popen([self.binary], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+
+    def alive(self):
+        return self.process and self.process.poll() is None
+
+    def stop(self):
+        if self.alive():
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+    def xdotool(self, *args, check=True):
+        return run(["xdotool", *args], check=check, env={**os.environ, **self.xvfb.env()})
+
+    def windows(self, name, splash=False):
+        """Visible windows of the program whose title is exactly `name`; the startup screen,
+        which carries the program's name as its X title too, only when `splash` is set."""
+        out = self.xdotool("search", "--onlyvisible", "--class", "korvato", check=False).stdout
+        found = []
+        for window in out.split():
+            title = self.xdotool("getwindowname", window, check=False).stdout.rstrip("\n")
+            if title != name:
+                continue
+            kind = run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], check=False,
+                       env={**os.environ, **self.xvfb.env()}).stdout
+            if ("_NET_WM_WINDOW_TYPE_SPLASH" in kind) == splash:
+                found.append(window)
+        return found
+
+    def wait_main_window(self, timeout=30):
+        """The main window, once the startup screen has made way for it."""
+        return wait_for("the main window after the startup screen", lambda: (
+            not self.windows(MAIN, splash=True) and self.windows(MAIN)), timeout)[0]
+
+    def wait_window(self, name, timeout=20):
+        return wait_for(f'a window named "{name}"', lambda: self.windows(name), timeout)[0]
+
+    def wait_no_window(self, name, timeout=20):
+        wait_for(f'no window named "{name}"', lambda: not self.windows(name), timeout)
+
+    def focus(self, window):
+        # No window manager runs: give the window the X input focus directly.
+        self.xdotool("windowfocus", "--sync", window)
+
+    def keys(self, *keys):
+        # A short pause after each key lets the program act on it (open a menu, move the
+        # focus) before the next one arrives.
+        for key in keys:
+            self.xdotool("key", key)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "30", text)
+        time.sleep(0.15)
+
+    def click(self, window, x, y):
+        """Clicks at a place of the window's client area, in pixels."""
+        self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+        time.sleep(0.2)
+
+    def clipboard(self):
+        # Read as bytes: text mode would turn the summary's CR LF into LF.
+        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], check=False,
+                             capture_output=True, env={**os.environ, **self.xvfb.env()}).stdout
+        return out.decode("utf-8", "replace")
+
+
+def today_text():
+    return datetime.date.today().strftime("%d.%m.%Y")
+
+
+def summary(amount, penalty, total, phone):
+    star = "*" * 58
+    date = today_text()
+    lines = [
+        "Podklady pro výpočet úroku z prodlení",
+        star,
+        f"Úrok z prodlení ode dne:\t\t{date}",
+        f"Úrok z prodlení ke dni:\t\t{date}",
+        f"Dlužná částka:\t\t\t{amount}",
+        f"Úrok z prodlení \t\t\t{penalty}",
+        f"Úrok z prodlení + dlužná částka\t{total}",
+        star,
+        "Podklady připraveny programem Korvato 2.0.1",
+        f"Vendrel veř. obch. spol. Tel./FAX: {phone}",
+    ]
+    return "\r\n".join(lines)
+
+
+PHONE = "+420 555 010 203"
+NBSP = "\u00a0"
+MAIN = "Korvato"
+WIZARD = "Průvodce objednávkou"
+ORDER_FORM = "Objednávka programu"
+SETTINGS = "Nastavení "
+DAY_COUNT_ERROR = "Korvato - chybné zadání"
+
+
+class Run:
+    """One run of the program in a home of its own."""
+
+    def __init__(self, ctx, home_name, path=None):
+        self.ctx = ctx
+        self.home = os.path.join(ctx.workdir, home_name)
+        os.makedirs(self.home, exist_ok=True)
+        env = {"PRINTER": QUEUE} if ctx.cups.ready else {}
+        self.program = Program(ctx.prefix, self.home, ctx.xvfb, env, path)
+
+    def config_dir(self):
+        return os.path.join(self.home, ".config", "Korvato")
+
+    def start_and_wait_main(self):
+        self.program.start()
+        self.main = self.program.wait_main_window()
+        return self.main
+
+    def fill_in(self, amount="10000", rate="0.05"):
+        p = self.program
+        p.focus(self.main)
+        # The focus starts on the due date; the unit list comes before the amount and rate.
+        p.keys("Tab", "Tab", "Down", "Tab")
+        p.type(amount)
+        p.keys("Tab")
+        p.type(rate)
+
+    def exit(self):
+        p = self.program
+        p.focus(self.main)
+        p.keys("alt+s", "k")
+        wait_for("the program to end", lambda: not p.alive(), timeout=15)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def test_calculate_copy_print(ctx):
+    run = Run(ctx, "home-main")
+    p = run.program
+    run.start_and_wait_main()
+    run.fill_in()
+    p.keys("ctrl+c")
+    expected = summary("10000", "5,00", f"10{NBSP}005,00", PHONE)
+    wait_for("the ten-line summary on the clipboard", lambda: p.clipboard() == expected,
+             timeout=10, show=p.clipboard)
+
+    if ctx.cups.ready:
+        before = ctx.cups.job_ids()
+        p.keys("ctrl+p")
+        job = ctx.cups.wait_new_job(before)
+        text = ctx.cups.job_text(job)
+        for needle in ["Podklady pro výpočet úroku z prodlení", "Dlužná částka : 10000",
+                       "Úrok z prodlení : 5,00", f"Úrok z prodlení + dlužná částka : 10{NBSP}005,00",
+                       f"Tel./FAX: {PHONE}"]:
+            check(needle.replace(NBSP, " ") in text.replace(NBSP, " "),
+                  f"printed report lacks {needle!r}:\n{text}")
+        ctx.skipped_or_passed("report printed through CUPS")
+    else:
+        ctx.skip("report printed through CUPS")
+
+    # The order wizard, through the menus: Objednávka has no access key, so the keyboard walks
+    # there from Soubor.
+    p.focus(run.main)
+    p.keys("alt+s", "Right", "Right", "Right", "Down", "Return")
+    wizard = p.wait_window(WIZARD)
+    # The panels lie on one place (168, 0 px), so a page's fields are clicked at fixed spots.
+    p.focus(wizard)
+    p.keys("alt+n")
+    p.click(wizard, 300, 65)  # Název
+    p.type("Pila Vrchlabí")
+    p.keys("Tab")
+    p.type("Horní 5")
+    p.keys("alt+n")
+    p.click(wizard, 300, 65)  # Vyřizuje
+    p.type("Řehoř Čermák")
+    p.keys("alt+n")
+    p.click(wizard, 340, 65)  # the number of copies
+    p.type("3")
+    p.click(wizard, 330, 114)  # "Faktura"
+    if ctx.cups.ready:
+        before = ctx.cups.job_ids()
+    p.keys("alt+h")
+    form = p.wait_window(ORDER_FORM)
+    p.focus(form)
+    p.click(form, 408, 24)  # "Tisk objednávky"
+    p.wait_no_window(ORDER_FORM)
+    p.wait_no_window(WIZARD)
+    if ctx.cups.ready:
+        job = ctx.cups.wait_new_job(before)
+        text = ctx.cups.job_text(job)
+        for needle in ["Pila Vrchlabí", "Horní 5", "Řehoř Čermák", "343,00 Kč", "029,00 Kč",
+                       "Faktura", "Vendrel veř. obch. spol.", "CZ12345679"]:
+            check(needle in text, f"printed order form lacks {needle!r}:\n{text}")
+        check("Tisk objednávky" not in text and "Storno" not in text,
+              "the order form's buttons were printed")
+        ctx.skipped_or_passed("order form printed through CUPS")
+    else:
+        ctx.skip("order form printed through CUPS")
+
+    # A printer that disappears: Ctrl+P prints nothing and the program goes on.
+    if ctx.cups.ready:
+        ctx.cups.remove_queue()
+        p.focus(run.main)
+        p.keys("ctrl+p")
+        time.sleep(2)
+        check(p.alive() and p.windows(MAIN), "the program did not survive printing without a printer")
+        p.keys("ctrl+c")
+        wait_for("the summary after printing without a printer",
+                 lambda: p.clipboard() == expected, timeout=10,
+             show=p.clipboard)
+    run.exit()
+
+
+def test_day_count_setting(ctx):
+    run = Run(ctx, "home-setting")
+    p = run.program
+    run.start_and_wait_main()
+    p.focus(run.main)
+    p.keys("alt+p", "n")
+    dialog = p.wait_window(SETTINGS)
+    p.focus(dialog)
+    p.keys("alt+1")
+    # The confirmation box is titled "Korvato", like the main window.
+    wait_for("the confirmation box", lambda: len(p.windows(MAIN)) == 2, timeout=10)
+    confirm = [w for w in p.windows(MAIN) if w != run.main][0]
+    p.focus(confirm)
+    p.keys("Return")
+    p.wait_no_window(SETTINGS)
+    with open(os.path.join(run.config_dir(), "Korvato.conf"), encoding="utf-8") as stored:
+        check("Pripocitat=0" in stored.read(), "the setting was not stored as 0")
+    run.exit()
+
+    # Started again, the same dates count one day less: today to today is 0 days, no penalty.
+    run2 = Run(ctx, "home-setting")
+    run2.start_and_wait_main()
+    run2.fill_in()
+    run2.program.keys("ctrl+c")
+    expected = summary("10000", "0,00", f"10{NBSP}000,00", PHONE)
+    wait_for("the summary with one day less", lambda: run2.program.clipboard() == expected,
+             timeout=10, show=run2.program.clipboard)
+    run2.exit()
+
+
+def test_bad_settings_files(ctx):
+    cases = [
+        # name, what stands at ~/.config/Korvato/Korvato.conf, whether the day-count message
+        # shows, the penalty and total of 10000 at 0.05 % a day from today to today
+        ("letters", "[Settings]\nPripocitat=abc\n", True, None, None),
+        ("garbage", "\x00\x01 bez hlavy a paty \xff\n", False, "5,00", f"10{NBSP}005,00"),
+        ("folder", None, False, "0,00", f"10{NBSP}000,00"),
+    ]
+    for name, content, shows_message, penalty, total in cases:
+        run = Run(ctx, f"home-bad-{name}")
+        os.makedirs(run.config_dir(), exist_ok=True)
+        target = os.path.join(run.config_dir(), "Korvato.conf")
+        if content is None:
+            os.makedirs(target, exist_ok=True)
+        else:
+            with open(target, "w", encoding="utf-8", errors="surrogateescape") as f:
+                f.write(content)
+        p = run.program
+        p.start()
+        if shows_message:
+            # Each day count at the start reports the bad offset; answer until the main
+            # window stands alone.
+            p.wait_window(DAY_COUNT_ERROR, timeout=30)
+            shown = 0
+
+            def answer_messages():
+                nonlocal shown
+                for box in p.windows(DAY_COUNT_ERROR):
+                    shown += 1
+                    p.focus(box)
+                    p.keys("Return")
+                return not p.windows(DAY_COUNT_ERROR) and p.windows(MAIN)
+
+            run.main = wait_for(f"{name}: the main window after the message", answer_messages,
+                                timeout=30, interval=0.5)[0]
+            check(p.alive(), f"{name}: the program ended")
+            log(f"  bad settings file '{name}': {shown} day-count message(s) at the start")
+        else:
+            run.main = p.wait_main_window()
+            check(not p.windows(DAY_COUNT_ERROR), f"{name}: unexpected day-count message")
+            run.fill_in()
+            p.keys("ctrl+c")
+            expected = summary("10000", penalty, total, PHONE)
+            wait_for(f"{name}: the summary", lambda: p.clipboard() == expected, timeout=10,
+             show=p.clipboard)
+        p.stop()
+        log(f"  bad settings file '{name}': ok")
+
+    # A setting that cannot be saved: a file stands where the settings folder should be.
+    run = Run(ctx, "home-unwritable")
+    os.makedirs(os.path.dirname(run.config_dir()), exist_ok=True)
+    with open(run.config_dir(), "w") as blocker:
+        blocker.write("not a folder\n")
+    p = run.program
+    run.start_and_wait_main()
+    p.focus(run.main)
+    p.keys("alt+p", "n")
+    dialog = p.wait_window(SETTINGS)
+    p.focus(dialog)
+    p.keys("alt+1")
+    wait_for("the message that the setting was not saved", lambda: len(p.windows(MAIN)) == 2,
+             timeout=10)
+    warning = [w for w in p.windows(MAIN) if w != run.main][0]
+    path = ctx.xvfb.screenshot("unwritable-setting")
+    p.focus(warning)
+    p.keys("Return")
+    check(p.windows(SETTINGS), "the settings dialog closed although nothing was saved")
+    check(os.path.isfile(run.config_dir()), "the blocking file was touched")
+    log(f"  unwritable setting: ok (screenshot {path})")
+    p.stop()
+
+
+def test_missing_desktop_tools(ctx):
+    # Only the program's own folder on PATH: no xdg-open, no calculator, no editor.
+    run = Run(ctx, "home-bare", path=os.path.join(ctx.prefix, "bin"))
+    p = run.program
+    run.start_and_wait_main()
+    p.focus(run.main)
+    p.keys("alt+n", "i")  # Technická podpora na Internetu
+    p.click(run.main, 117, 34)  # toolbar: Kalkulačka
+    p.click(run.main, 141, 34)  # toolbar: Wordpad
+    time.sleep(1)
+    check(p.alive() and p.windows(MAIN), "the program did not survive missing desktop tools")
+    run.fill_in()
+    p.keys("ctrl+c")
+    expected = summary("10000", "5,00", f"10{NBSP}005,00", PHONE)
+    wait_for("the program to go on working", lambda: p.clipboard() == expected, timeout=10,
+             show=p.clipboard)
+    run.exit()
+
+
+def test_missing_help_file(ctx):
+    help_dir = os.path.join(ctx.prefix, "share", "korvato")
+    hidden = help_dir + ".hidden"
+    os.rename(help_dir, hidden)
+    try:
+        run = Run(ctx, "home-help")
+        p = run.program
+        run.start_and_wait_main()
+        before = set(p.xdotool("search", "--onlyvisible", "--class", "korvato").stdout.split())
+        p.focus(run.main)
+        p.keys("F1")
+        viewer = wait_for("the help viewer", lambda: set(
+            p.xdotool("search", "--onlyvisible", "--class", "korvato", check=False).stdout.split())
+            - before, timeout=15)
+        path = ctx.xvfb.screenshot("missing-help")
+        check(p.alive(), "the program ended when the help file was missing")
+        log(f"  missing help file: viewer shown (screenshot {path})")
+        run.exit()
+    finally:
+        os.rename(hidden, help_dir)
+
+
+class Context:
+    def __init__(self, build, workdir):
+        self.build = build
+        self.workdir = workdir
+        self.prefix = os.path.join(workdir, "prefix")
+        self.privileged = Privileged()
+        self.xvfb = Xvfb(os.path.join(build, "e2e-screenshots"))
+        self.cups = Cups(self.privileged)
+        self.skipped = []
+
+    def skip(self, what):
+        self.skipped.append(what)
+        log(f"  SKIPPED: {what}")
+
+    def skipped_or_passed(self, what):
+        log(f"  {what}: ok")
+
+
+def main():
+    build, source = sys.argv[1], sys.argv[2]
+    workdir = tempfile.mkdtemp(prefix="korvato-e2e-")
+    ctx = Context(build, workdir)
+    log(f"work folder {workdir}")
+    run(["cmake", "--install", build, "--prefix", ctx.prefix])
+    check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
+    tests = [test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
+             test_missing_desktop_tools, test_missing_help_file]
+    failed = []
+    try:
+        ctx.xvfb.start()
+        ctx.cups.start()
+        for test in tests:
+            log(f"== {test.__name__}")
+            try:
+                test(ctx)
+                log(f"   passed")
+            except Exception as error:  # a failing test must not stop the others
+                shot = ctx.xvfb.screenshot(test.__name__)
+                log(f"   FAILED: {error}\n   screenshot: {shot}")
+                traceback.print_exc()
+                failed.append(test.__name__)
+            finally:
+                subprocess.run(["pkill", "-f", os.path.join(ctx.prefix, "bin", "korvato")],
+                               check=False)
+    finally:
+        ctx.cups.stop()
+        ctx.xvfb.stop()
+    if ctx.skipped:
+        log("skipped (not passed): " + ", ".join(ctx.skipped))
+    if failed:
+        log("FAILED: " + ", ".join(failed))
+        return 1
+    log("end-to-end: all passed" + (" except the skipped checks above" if ctx.skipped else ""))
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
