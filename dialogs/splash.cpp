@@ -35,7 +35,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
 }
 
 // A label that sizes itself to its text keeps its left and top edge.
-void fitToText(QLabel *label) { label->resize(label->sizeHint()); }
+void fitToText(QLabel *label) {
+    label->resize(label->sizeHint());
+}
 
 QTimer *timer(QObject *parent, const char *name, int interval) {
     auto *timer = new QTimer(parent);
@@ -66,6 +68,7 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame1->setGeometry(twipsRect(150, 60, 6585, 3075));
 
+    // clang-format off
     //                     name          text                          left   top  width height  font                                                  colour
     auto *logo = new QLabel(frame1);
     logo->setObjectName(QStringLiteral("imgLogo"));
@@ -84,6 +87,7 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     m_label1 =
     label(frame1, "Label1",     QStringLiteral("Čekejte prosím..."),         twipsRect(4080, 2400, 2115, 300), platform::sansFont(12, true),                          kRed);
     fitToText(m_label1);
+    // clang-format on
 
     //                 timer     interval
     m_timer1 = timer(this, "Timer1", scaled(kWaitOverInterval));
@@ -108,7 +112,9 @@ int Splash::scaled(int interval) const {
     return std::max(1, static_cast<int>(std::lround(interval * m_timeScale)));
 }
 
-void Splash::blink() { m_label1->setHidden(!m_label1->isHidden()); }
+void Splash::blink() {
+    m_label1->setHidden(!m_label1->isHidden());
+}
 
 void Splash::waitOver() {
     QPalette palette = m_label1->palette();

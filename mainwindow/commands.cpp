@@ -48,6 +48,7 @@ void MainWindow::buildMenus() {
     bar->setObjectName(QStringLiteral("menuBar"));
     const QKeySequence none;
 
+    // clang-format off
     //        menu          item                 caption                                    shortcut               command
     QMenu *file = addMenu(this, "mnuFile",     QStringLiteral("&Soubor"));
     addCommand(file, "mnuFileNew",             QStringLiteral("&Nové zadání"),              QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::clearInput);
@@ -82,6 +83,7 @@ void MainWindow::buildMenus() {
     addCommand(help, "mnuDalšísoftware",       QStringLiteral("&Vendrel na Internetu"),     none,                  &MainWindow::openSoftwarePage);
     addSeparator(help, "mnuHelpBar8");
     addCommand(help, "mnuHelpAbout",           QStringLiteral("&O aplikaci Korvato..."),    none,                  &MainWindow::showAbout);
+    // clang-format on
 
     for (QMenu *menu : {file, edit, view, order, help}) bar->addMenu(menu);
 
@@ -103,6 +105,7 @@ void MainWindow::buildToolbar() {
     // A move over the toolbar is no move over the bare window.
     m_tbToolbar->setAttribute(Qt::WA_NoMousePropagation);
 
+    // clang-format off
     // The pictures come from the desktop's icon theme where it has them, else our own.
     //   key           picture                    tooltip
     const struct { const char *key; const char *picture; const char *tooltip; } entries[] = {
@@ -117,6 +120,7 @@ void MainWindow::buildToolbar() {
         {"Help",       "help-contents",           "Nápověda programu \"Korvato\"   F1"},
         {"About",      "help-about",              "O programu \"Korvato\""},
     };
+    // clang-format on
     for (const auto &entry : entries) {
         if (!entry.key) {
             m_tbToolbar->addSeparator();
@@ -138,6 +142,7 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::dispatchToolbar(const QString &key) {
+    // clang-format off
     // Keys are compared exactly, case included; anything else, a separator's empty key among
     // them, runs nothing.
     //   key              command
@@ -151,6 +156,7 @@ void MainWindow::dispatchToolbar(const QString &key) {
         {u"Help",         &MainWindow::showHelpContents},
         {u"About",        &MainWindow::showAbout},
     };
+    // clang-format on
     korvato::skipped([&] {
         for (const auto &command : commands) {
             if (key == command.key) {
@@ -166,40 +172,63 @@ void MainWindow::printReport() {
     korvato::skipped([this] { tisk(); });
 }
 
-void MainWindow::copyFromMenu() { kopirovat(output::SummaryVariant::Menu); }
-void MainWindow::copyFromToolbar() { kopirovat(output::SummaryVariant::Toolbar); }
+void MainWindow::copyFromMenu() {
+    kopirovat(output::SummaryVariant::Menu);
+}
+void MainWindow::copyFromToolbar() {
+    kopirovat(output::SummaryVariant::Toolbar);
+}
 
 void MainWindow::exitProgram() {
     // Closing the window ends the program (closeEvent); the dialogs it owns go with it.
     close();
 }
 
-void MainWindow::openSettings() { SettingsDialog::open(this); }
-void MainWindow::openOrderWizard() { Wizard::open(this); }
-void MainWindow::showAbout() { AboutDialog::exec(this); }
+void MainWindow::openSettings() {
+    SettingsDialog::open(this);
+}
+void MainWindow::openOrderWizard() {
+    Wizard::open(this);
+}
+void MainWindow::showAbout() {
+    AboutDialog::exec(this);
+}
 
 void MainWindow::toggleToolbar() {
     // The item has already flipped its own check mark; the bar follows it.
     m_tbToolbar->setVisible(m_mnuViewToolbar->isChecked());
 }
 
-void MainWindow::toggleStatusBar() { m_stbBottom->setVisible(m_mnuViewStatusBar->isChecked()); }
+void MainWindow::toggleStatusBar() {
+    m_stbBottom->setVisible(m_mnuViewStatusBar->isChecked());
+}
 
-void MainWindow::showHelpContents() { platform::showHelp(platform::HelpCommand::Contents); }
-void MainWindow::showHelpIndex() { platform::showHelp(platform::HelpCommand::PartialKey); }
+void MainWindow::showHelpContents() {
+    platform::showHelp(platform::HelpCommand::Contents);
+}
+void MainWindow::showHelpIndex() {
+    platform::showHelp(platform::HelpCommand::PartialKey);
+}
 
 void MainWindow::orderByEmail() {
     korvato::skipped([] { platform::openLink(platform::sellerMailLink()); });
 }
 void MainWindow::openWebShop() {
-    korvato::skipped([] { platform::openLink(platform::sellerPage(QStringLiteral("/obchod.htm"))); });
+    korvato::skipped(
+        [] { platform::openLink(platform::sellerPage(QStringLiteral("/obchod.htm"))); });
 }
 void MainWindow::openTechnicalSupport() {
-    korvato::skipped([] { platform::openLink(platform::sellerPage(QStringLiteral("/techhelp.htm"))); });
+    korvato::skipped(
+        [] { platform::openLink(platform::sellerPage(QStringLiteral("/techhelp.htm"))); });
 }
 void MainWindow::openSoftwarePage() {
-    korvato::skipped([] { platform::openLink(platform::sellerPage(QStringLiteral("/software.htm"))); });
+    korvato::skipped(
+        [] { platform::openLink(platform::sellerPage(QStringLiteral("/software.htm"))); });
 }
 
-void MainWindow::startCalculator() { platform::startFirstProgram(kCalculators); }
-void MainWindow::startTextEditor() { platform::startFirstProgram(kTextEditors); }
+void MainWindow::startCalculator() {
+    platform::startFirstProgram(kCalculators);
+}
+void MainWindow::startTextEditor() {
+    platform::startFirstProgram(kTextEditors);
+}

@@ -10,17 +10,31 @@
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent) {
     setDisplayFormat(platform::shortDateFormat());
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
+}
+
+void DatePicker::watchCalendar() {
+    // The month calendar is made when it is first wanted, not with the window: most runs never
+    // open it, and it is the heaviest part of the field.
+    if (m_calendarWatched) return;
+    m_calendarWatched = true;
     QCalendarWidget *calendar = calendarWidget();
     // The calendar writes a clicked date into the field before it says "clicked", so whether
     // the click changed anything is only known from the date the calendar opened with.
     calendar->window()->installEventFilter(this);
-    lineEdit()->installEventFilter(this);
     connect(calendar, &QCalendarWidget::clicked, this, [this](QDate date) {
         if (date == m_dateWhenCalendarOpened) emit sameDateClicked();
     });
 }
 
-bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+void DatePicker::mousePressEvent(QMouseEvent *event) {
+    watchCalendar();
+    QDateEdit::mousePressEvent(event);
+}
+
+bool DatePicker::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
 
 bool DatePicker::isSeparator(const QString &typed) const {
     if (typed.size() != 1 || typed.front().isLetterOrNumber()) return false;
@@ -28,6 +42,7 @@ bool DatePicker::isSeparator(const QString &typed) const {
 }
 
 void DatePicker::keyPressEvent(QKeyEvent *event) {
+    watchCalendar();
     if (m_movedOnByItself && isSeparator(event->text())) {
         // The move this separator asks for has already happened.
         m_movedOnByItself = false;

@@ -24,11 +24,15 @@ signals:
 protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchCalendar();
     bool isSeparator(const QString &typed) const;
 
     QDate m_dateWhenCalendarOpened;
-    bool m_movedOnByItself = false;  // the last digit filled a section and moved to the next
+    // The last digit typed filled its section, and the field moved on to the next by itself.
+    bool m_movedOnByItself = false;
+    bool m_calendarWatched = false;
 };

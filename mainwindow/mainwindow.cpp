@@ -71,11 +71,13 @@ QLabel *resultLabel(QWidget *parent, const char *name, const QRect &place) {
 // drop-down arrow gives up a few pixels so that "částka Kč denně" is not cut off.
 class UnitFieldStyle : public QProxyStyle {
 public:
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                         SubControl part, const QWidget *widget) const override {
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override {
         QRect place = QProxyStyle::subControlRect(control, option, part, widget);
-        if (control == CC_ComboBox && part == SC_ComboBoxEditField) place.setRight(place.right() + kGiven);
-        if (control == CC_ComboBox && part == SC_ComboBoxArrow) place.setLeft(place.left() + kGiven);
+        if (control == CC_ComboBox && part == SC_ComboBoxEditField)
+            place.setRight(place.right() + kGiven);
+        if (control == CC_ComboBox && part == SC_ComboBoxArrow)
+            place.setLeft(place.left() + kGiven);
         return place;
     }
 
@@ -89,13 +91,14 @@ void captionLine(QWidget *frame, const char *name, int x1, int y, int x2) {
     line->setObjectName(QString::fromLatin1(name));
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
     line->setLineWidth(1);
-    line->setGeometry(platform::px(x1), platform::px(y), platform::px(x2) - platform::px(x1) + 1, 1);
+    line->setGeometry(platform::px(x1), platform::px(y), platform::px(x2) - platform::px(x1) + 1,
+                      1);
 }
 
 }  // namespace
 
 const QStringList MainWindow::kCalculators{
-    QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),    QStringLiteral("galculator"),
+    QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),     QStringLiteral("galculator"),
     QStringLiteral("qalculate-gtk"),    QStringLiteral("mate-calc"), QStringLiteral("xcalc")};
 const QStringList MainWindow::kTextEditors{
     QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
@@ -136,8 +139,10 @@ void MainWindow::buildLayout() {
     m_client->setFont(platform::sansFont(8.25));
     setCentralWidget(m_client);
 
-    const QString pickerTip = QStringLiteral("Datum vyberte klepnutím na šipku, nebo přepište ručně");
+    const QString pickerTip =
+        QStringLiteral("Datum vyberte klepnutím na šipku, nebo přepište ručně");
 
+    // clang-format off
     //                                       caption                          left   top  width height
     m_frame1 = new CaptionFrame(QStringLiteral("Zadání data"), m_client);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -200,6 +205,7 @@ void MainWindow::buildLayout() {
     m_label9->setToolTip(QStringLiteral("Zde se zobrazí penále za zadané období"));
     m_label10 = resultLabel(m_frame3, "Label10",                                      twipsRect(3480, 600, 1575, 315));
     m_label10->setToolTip(QStringLiteral("Zde se zobrazí penále spolu s dlužnou částkou"));
+    // clang-format on
 
     // The keyboard reaches the unit before the amount and the rate, although it stands below
     // the amount.
@@ -232,6 +238,7 @@ void MainWindow::buildStatusBar() {
     // A move over the status bar is no move over the bare window.
     m_stbBottom->setAttribute(Qt::WA_NoMousePropagation);
 
+    // clang-format off
     //                     panel              width (twips)
     const struct { const char *name; int width; } panels[] = {
         {"stbBottomDate", 1000},
@@ -239,6 +246,7 @@ void MainWindow::buildStatusBar() {
         {"stbBottomHint", 3078},
         {"stbBottomNum", 600},
     };
+    // clang-format on
     for (const auto &panel : panels) {
         auto *label = new QLabel(m_stbBottom);
         label->setObjectName(QString::fromLatin1(panel.name));
@@ -331,7 +339,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::setHint(const QString &hint) { m_panels[2]->setText(hint); }
+void MainWindow::setHint(const QString &hint) {
+    m_panels[2]->setText(hint);
+}
 
 void MainWindow::load() {
     korvato::skipped([this] {
@@ -345,7 +355,8 @@ void MainWindow::load() {
     korvato::skipped([this] { m_dtPicker2->setDate(platform::Clock::today()); });
     // The help file needs no registering here: the help viewer finds it beside the program.
     for (const korvato::RateUnit unit : korvato::kRateUnitsInListOrder) {
-        korvato::skipped([this, unit] { m_combo1->addItem(fromView(korvato::rateUnitText(unit))); });
+        korvato::skipped(
+            [this, unit] { m_combo1->addItem(fromView(korvato::rateUnitText(unit))); });
     }
     // Filling an empty list selects its first entry; nothing is to be selected yet.
     m_combo1->setCurrentIndex(-1);
@@ -365,9 +376,9 @@ void MainWindow::vypocet() {
 }
 
 void MainWindow::vypocetDnu() {
-    const korvato::DayCountResult result =
-        korvato::vypocetDnu(toYearMonthDay(m_dtPicker1->date()), toYearMonthDay(m_dtPicker2->date()),
-                            m_pripocitat, platform::numberFormat());
+    const korvato::DayCountResult result = korvato::vypocetDnu(
+        toYearMonthDay(m_dtPicker1->date()), toYearMonthDay(m_dtPicker2->date()), m_pripocitat,
+        platform::numberFormat());
     if (result.text) {
         m_label1->setText(QString::fromStdString(*result.text));
         return;
@@ -402,10 +413,13 @@ output::ResultTexts MainWindow::resultTexts() const {
             m_label10->text()};
 }
 
-void MainWindow::tisk() { output::tisk(platform::defaultPrinter(), resultTexts()); }
+void MainWindow::tisk() {
+    output::tisk(platform::defaultPrinter(), resultTexts());
+}
 
 void MainWindow::kopirovat(output::SummaryVariant variant) {
-    output::kopirovat(platform::systemClipboard(), [this] { return resultTexts(); }, variant);
+    output::kopirovat(
+        platform::systemClipboard(), [this] { return resultTexts(); }, variant);
 }
 
 void MainWindow::clearInput() {

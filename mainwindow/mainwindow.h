@@ -120,8 +120,8 @@ private:
     QAction *m_mnuViewToolbar = nullptr;
     QAction *m_mnuViewStatusBar = nullptr;
 
-    QHash<QObject *, QString> m_hints;    // what moving the pointer over a widget shows
-    QList<QKeySequence> m_shortcuts;      // the menu's shortcuts, which outrank the text fields'
+    QHash<QObject *, QString> m_hints;  // what moving the pointer over a widget shows
+    QList<QKeySequence> m_shortcuts;    // the menu's shortcuts, which outrank the text fields'
     QTimer *m_clockTimer = nullptr;
     QTimer *m_numLockTimer = nullptr;
 };

@@ -29,8 +29,9 @@ QString summaryText(const ResultTexts &texts, SummaryVariant variant) {
         QStringLiteral("Úrok z prodlení \t\t\t") + texts.penalty,
         QStringLiteral("Úrok z prodlení + dlužná částka\t") + texts.total,
         kStars,
-        variant == SummaryVariant::Menu ? QStringLiteral("Podklady připraveny programem Korvato 2.0.1")
-                                        : QStringLiteral("Podklady připraveny programem Korvato "),
+        variant == SummaryVariant::Menu
+            ? QStringLiteral("Podklady připraveny programem Korvato 2.0.1")
+            : QStringLiteral("Podklady připraveny programem Korvato "),
         fromView(korvato::seller::kCompanyLine) + QStringLiteral(" Tel./FAX: ") +
             fromView(korvato::seller::kTelephone),
     };

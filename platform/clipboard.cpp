@@ -43,6 +43,8 @@ Clipboard &systemClipboard() {
     return clipboard;
 }
 
-void setClipboardForTesting(Clipboard *clipboard) { testClipboard() = clipboard; }
+void setClipboardForTesting(Clipboard *clipboard) {
+    testClipboard() = clipboard;
+}
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/numlock.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 
 // The X11 headers define None, Bool, Status and friends as macros: they come after every Qt
 // header, and only here.

@@ -23,6 +23,7 @@ using korvato::test::waitUntil;
 #define STARS "**********************************************************"
 
 // The summary of the filled-in window below, as the clipboard must hold it.
+// clang-format off
 const char *const kMenuSummary =
     "Podklady pro výpočet úroku z prodlení\r\n"
     STARS "\r\n"
@@ -45,6 +46,7 @@ const char *const kToolbarSummary =
     STARS "\r\n"
     "Podklady připraveny programem Korvato \r\n"
     "Vendrel veř. obch. spol. Tel./FAX: +420 555 010 203";
+// clang-format on
 
 QByteArray clipboardBytes() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -83,15 +85,16 @@ public:
     }
 
     QWidget *toolbarButton(const char *key) {
-        return find<QToolBar>(QStringLiteral("tbToolbar"))->findChild<QToolButton *>(QString::fromLatin1(key));
+        return find<QToolBar>(QStringLiteral("tbToolbar"))
+            ->findChild<QToolButton *>(QString::fromLatin1(key));
     }
 
     // Programs the toolbar would start, as found on a PATH of our own.
     QStringList started;
     void useProgramsFolder(const QStringList &programs) {
         static int folders = 0;  // a fresh folder for every test
-        const QString folder = korvato::test::tempDir() + QStringLiteral("/bin-") +
-                               QString::number(++folders);
+        const QString folder =
+            korvato::test::tempDir() + QStringLiteral("/bin-") + QString::number(++folders);
         QDir().mkpath(folder);
         for (const QString &name : programs) {
             QFile file(folder + u'/' + name);
@@ -119,10 +122,12 @@ private:
 TEST_F(CommandsTest, MenuBarHasItsItems) {
     MainWindow &w = open();
     QStringList menus;
-    for (QAction *menu : w.menuBar()->actions()) menus.append(menu->menu()->objectName() + u' ' + menu->text());
+    for (QAction *menu : w.menuBar()->actions())
+        menus.append(menu->menu()->objectName() + u' ' + menu->text());
     EXPECT_EQ(menus, (QStringList{"mnuFile &Soubor", "mnuEdit Ú&pravy", "mnuView &Zobrazit",
                                   "mnuObjednavka Objednávka", "mnuHelp &Nápověda"}));
 
+    // clang-format off
     // Each menu top to bottom: name, caption, shortcut; a separator is "-".
     const struct {
         const char *menu;
@@ -138,21 +143,25 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
                      "mnuTechhelp Technická podpora na &Internetu", "mnuDalšísoftware &Vendrel na Internetu",
                      "mnuHelpBar8 -", "mnuHelpAbout &O aplikaci Korvato..."}},
     };
+    // clang-format on
     for (const auto &menu : menusItems) {
         SCOPED_TRACE(menu.menu);
         auto *widget = w.findChild<QMenu *>(QString::fromUtf8(menu.menu));
         ASSERT_NE(widget, nullptr);
         QStringList items;
         for (QAction *item : widget->actions()) {
-            QString line = item->objectName() + u' ' + (item->isSeparator() ? QStringLiteral("-") : item->text());
-            if (!item->shortcut().isEmpty()) line += u' ' + item->shortcut().toString(QKeySequence::PortableText);
+            QString line = item->objectName() + u' ' +
+                           (item->isSeparator() ? QStringLiteral("-") : item->text());
+            if (!item->shortcut().isEmpty())
+                line += u' ' + item->shortcut().toString(QKeySequence::PortableText);
             items.append(line);
             EXPECT_TRUE(item->isEnabled());
             EXPECT_TRUE(item->isVisible());
         }
         EXPECT_EQ(items, menu.items);
     }
-    EXPECT_EQ(w.findChild<QMenu *>(QStringLiteral("mnuPresInternet"))->title(), QStringLiteral("Přes Internet"));
+    EXPECT_EQ(w.findChild<QMenu *>(QStringLiteral("mnuPresInternet"))->title(),
+              QStringLiteral("Přes Internet"));
     for (const char *toggle : {"mnuViewToolbar", "mnuViewStatusBar"}) {
         auto *item = w.findChild<QAction *>(QString::fromLatin1(toggle));
         EXPECT_TRUE(item->isCheckable());
@@ -161,6 +170,7 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
 }
 
 TEST_F(CommandsTest, ShortcutsWorkWithTheFocusInATextField) {
+    // clang-format off
     //   name                  field        key        modifiers
     const struct {
         const char *name;
@@ -176,6 +186,7 @@ TEST_F(CommandsTest, ShortcutsWorkWithTheFocusInATextField) {
         {"Ctrl+N in the rate",   "Text4",     Qt::Key_N,  Qt::ControlModifier},
         {"F1 in the amount",     "Text3",     Qt::Key_F1, Qt::NoModifier},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         openFilledIn();
@@ -207,7 +218,8 @@ TEST_F(CommandsTest, ShortcutsWorkWithTheFocusInATextField) {
             QWidget *help = nullptr;
             ASSERT_TRUE(waitUntil([&help] {
                 for (QWidget *widget : QApplication::topLevelWidgets()) {
-                    if (widget->objectName() == QLatin1String("frmNapoveda") && widget->isVisible()) help = widget;
+                    if (widget->objectName() == QLatin1String("frmNapoveda") && widget->isVisible())
+                        help = widget;
                 }
                 return help != nullptr;
             }));
@@ -219,6 +231,7 @@ TEST_F(CommandsTest, ShortcutsWorkWithTheFocusInATextField) {
 }
 
 TEST_F(CommandsTest, CopySummaryInBothVariants) {
+    // clang-format off
     //   name                     how it is started                                        summary
     const struct {
         const char *name;
@@ -235,18 +248,21 @@ TEST_F(CommandsTest, CopySummaryInBothVariants) {
              QTest::mouseClick(t.toolbarButton("Copy"), Qt::LeftButton);
          }, kToolbarSummary},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         MainWindow &w = openFilledIn();
         QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
         row.copy(*this, w);
         EXPECT_EQ(clipboardBytes().toStdString(), std::string(row.expected));
-        EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8().toStdString(), std::string(row.expected));
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8().toStdString(),
+                  std::string(row.expected));
         closeWindows();
     }
 }
 
 TEST_F(CommandsTest, PrintedReportFromTheWindow) {
+    // clang-format off
     //   name               how it is started                  printer there  step that fails
     const struct {
         const char *name;
@@ -260,6 +276,7 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
         {"no printer",         [](CommandsTest &t, MainWindow &) { QTest::mouseClick(t.toolbarButton("Print"), Qt::LeftButton); }, false, "", 0},
         {"printer fails, menu", [](CommandsTest &, MainWindow &w) { w.findChild<QAction *>(QStringLiteral("mnuFilePrint"))->trigger(); }, true, "print Dlužná", 1},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         MainWindow &w = openFilledIn();
@@ -273,7 +290,8 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
         EXPECT_EQ(printer.documents, row.documents);
         QStringList values;
         for (const QString &step : printer.steps) {
-            if (step.startsWith(QStringLiteral("print ")) && step.size() < 20) values.append(step.mid(6));
+            if (step.startsWith(QStringLiteral("print ")) && step.size() < 20)
+                values.append(step.mid(6));
         }
         if (!row.hasPrinter) {
             EXPECT_TRUE(printer.steps.isEmpty());
@@ -281,7 +299,8 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
             EXPECT_EQ(values, (QStringList{"01.01.1999", "31.01.1999"}));
             EXPECT_NE(printer.steps.last(), QStringLiteral("end"));
         } else {
-            EXPECT_EQ(values, (QStringList{"01.01.1999", "31.01.1999", "10000", "150,00", "10\u00a0150,00"}));
+            EXPECT_EQ(values, (QStringList{"01.01.1999", "31.01.1999", "10000", "150,00",
+                                           "10\u00a0150,00"}));
             EXPECT_EQ(printer.steps.last(), QStringLiteral("end"));
         }
         // Nothing is said and nothing changes in the window.
@@ -297,6 +316,7 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
 TEST_F(CommandsTest, ToolbarHasItsButtons) {
     open();
     auto *toolbar = find<QToolBar>(QStringLiteral("tbToolbar"));
+    // clang-format off
     //   key (empty: separator)  tooltip
     const struct {
         const char *key;
@@ -314,6 +334,7 @@ TEST_F(CommandsTest, ToolbarHasItsButtons) {
         {"Help",       "Nápověda programu \"Korvato\"   F1",   "help-contents"},
         {"About",      "O programu \"Korvato\"",               "help-about"},
     };
+    // clang-format on
     const QList<QAction *> actions = toolbar->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(entries)));
     for (std::size_t i = 0; i < std::size(entries); ++i) {
@@ -327,7 +348,8 @@ TEST_F(CommandsTest, ToolbarHasItsButtons) {
         EXPECT_FALSE(action->icon().pixmap(16, 16).isNull());
         EXPECT_EQ(toolbar->widgetForAction(action)->size(), QSize(23, 22));
         // Our own picture stands in where the desktop's theme has none.
-        const QPixmap fallback(QStringLiteral(":/korvato/toolbar/%1.xpm").arg(QString::fromLatin1(entry.picture)));
+        const QPixmap fallback(
+            QStringLiteral(":/korvato/toolbar/%1.xpm").arg(QString::fromLatin1(entry.picture)));
         EXPECT_EQ(fallback.size(), QSize(16, 16));
         EXPECT_TRUE(fallback.hasAlphaChannel());
     }
@@ -347,7 +369,8 @@ TEST_F(CommandsTest, ToolbarDispatchRunsOnlyExactKeys) {
         EXPECT_EQ(visibleWindows(), windowsBefore);
         EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
     };
-    for (const char *key : {"", "new", "NEW", " New", "Copy ", "calculator", "Notepad", "Settings", "F1"}) {
+    for (const char *key :
+         {"", "new", "NEW", " New", "Copy ", "calculator", "Notepad", "Settings", "F1"}) {
         SCOPED_TRACE(std::string("key '") + key + "'");
         w.dispatchToolbar(QString::fromLatin1(key));
         unchanged();
@@ -366,6 +389,7 @@ TEST_F(CommandsTest, ToolbarDispatchRunsOnlyExactKeys) {
 TEST_F(CommandsTest, ToolbarButtonsRunTheirCommands) {
     // Several candidates on PATH: the first of the program's list that is there starts.
     useProgramsFolder({"galculator", "xcalc", "mousepad", "featherpad"});
+    // clang-format off
     //   key           what the user sees afterwards
     const struct {
         const char *key;
@@ -389,6 +413,7 @@ TEST_F(CommandsTest, ToolbarButtonsRunTheirCommands) {
              EXPECT_TRUE(waitUntil([] { return visibleWindows().contains(QStringLiteral("frmNapoveda")); }));
          }},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.key);
         MainWindow &w = openFilledIn();
@@ -414,6 +439,7 @@ TEST_F(CommandsTest, MissingAccessoryProgramsDoNothing) {
 }
 
 TEST_F(CommandsTest, SettingsAndWizardOpenOnceBesideTheWindow) {
+    // clang-format off
     //   command        window
     const struct {
         const char *item;
@@ -443,6 +469,7 @@ TEST_F(CommandsTest, AboutIsModal) {
         [](CommandsTest &, MainWindow &w) { w.findChild<QAction *>(QStringLiteral("mnuHelpAbout"))->trigger(); },
         [](CommandsTest &t, MainWindow &) { QTest::mouseClick(t.toolbarButton("About"), Qt::LeftButton); },
     };
+    // clang-format on
     for (const auto &way : ways) {
         MainWindow &w = open();
         korvato::test::setModalWindowsAllowed(true);
@@ -463,6 +490,7 @@ TEST_F(CommandsTest, AboutIsModal) {
 }
 
 TEST_F(CommandsTest, HelpCommandsOpenTheirPage) {
+    // clang-format off
     //   item               tab shown
     const struct {
         const char *item;
@@ -500,6 +528,7 @@ TEST_F(CommandsTest, LinksOpenTheSellersPages) {
         {"mnuTechhelp",      "https://www.korvato.example/techhelp.htm"},
         {"mnuDalšísoftware", "https://www.korvato.example/software.htm"},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.item);
         recorder.links.clear();

@@ -38,6 +38,7 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(find(QStringLiteral("client"))->size(), QSize(402, 319));
 
+    // clang-format off
     //   control        left   top  width height  (twips, in its frame)  tooltip
     const struct {
         const char *name;
@@ -58,6 +59,7 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
         {"Label10",   platform::twipsRect(3480, 600, 1575, 315), "Zde se zobrazí penále spolu s dlužnou částkou"},
         {"stbBottom", platform::twipsRect(0, 4455, 6030, 330), "Stavový řádek programu"},
     };
+    // clang-format on
     for (const auto &control : controls) {
         SCOPED_TRACE(control.name);
         QWidget *widget = find(QString::fromUtf8(control.name));
@@ -65,6 +67,7 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
         EXPECT_EQ(widget->geometry(), control.place);
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(control.toolTip));
     }
+    // clang-format off
     const struct {
         const char *name;
         const char *text;
@@ -73,10 +76,13 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
         {"Frame2", "Zadání dlužné částky a sazby"},
         {"Frame3", "Výsledek"},
     };
+    // clang-format on
     for (const auto &caption : captions) {
         SCOPED_TRACE(caption.name);
-        EXPECT_EQ(find<QGroupBox>(QString::fromUtf8(caption.name))->title(), QString::fromUtf8(caption.text));
+        EXPECT_EQ(find<QGroupBox>(QString::fromUtf8(caption.name))->title(),
+                  QString::fromUtf8(caption.text));
     }
+    // clang-format off
     const struct {
         const char *name;
         const char *text;
@@ -89,6 +95,7 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
         {"Label7", "Penále za zadané období"},
         {"Label8", "Penále za zadané období + dlužná částka"},
     };
+    // clang-format on
     for (const auto &label : labels) {
         SCOPED_TRACE(label.name);
         auto *widget = find<QLabel>(QString::fromUtf8(label.name));
@@ -119,7 +126,8 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
     EXPECT_EQ(combo->completer(), nullptr);
     QStringList units;
     for (int i = 0; i < combo->count(); ++i) units.append(combo->itemText(i));
-    EXPECT_EQ(units, (QStringList{"% denně", "% ročně", "‰ denně", "‰ ročně", "částka Kč denně", "částka Kč ročně"}));
+    EXPECT_EQ(units, (QStringList{"% denně", "% ročně", "‰ denně", "‰ ročně", "částka Kč denně",
+                                  "částka Kč ročně"}));
     EXPECT_EQ(hint(), QStringLiteral("Vendrel software Korvato 2.0.3"));
     EXPECT_EQ(text(QStringLiteral("stbBottomDate")), QStringLiteral("31.01.1999"));
     EXPECT_EQ(text(QStringLiteral("stbBottomTime")), QStringLiteral("10:00"));
@@ -129,6 +137,7 @@ TEST_F(MainWindowTest, OpensWithItsLayoutAndStartState) {
 }
 
 TEST_F(MainWindowTest, TypingAndPickingRecalculate) {
+    // clang-format off
     // Offset "0": the day count is the plain difference of the two dates.
     //   name                        due date      unit: typed or row picked    amount keys                               rate keys                  day count  penalty      total
     const struct {
@@ -158,6 +167,7 @@ TEST_F(MainWindowTest, TypingAndPickingRecalculate) {
         {"empty rate: penalty 0",    "01.01.1999", "% denně",         -1, keys({"1000"}),                                keys({"5", Qt::Key_Backspace}), "30", "0,00", "1\u00a0000,00"},
         {"end before the due date",  "10.02.1999", "% denně",         -1, keys({"1000"}),                                keys({"0.1"}),             "-10", "-10,00",  "990,00"},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         open(QStringLiteral("0"));
@@ -199,6 +209,7 @@ TEST_F(MainWindowTest, PickingTheShownUnitAgainRecalculates) {
 }
 
 TEST_F(MainWindowTest, DatesAndTheStoredOffset) {
+    // clang-format off
     //   name                     stored       due date      end date      day count
     const struct {
         const char *name;
@@ -217,6 +228,7 @@ TEST_F(MainWindowTest, DatesAndTheStoredOffset) {
         {"nothing stored",         nullptr, "01.01.1999", "02.01.1999", "2"},
         {"another number stored",  "2",     "01.01.1999", "02.01.1999", "3"},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         open(row.stored ? std::optional<QString>(QString::fromUtf8(row.stored)) : std::nullopt);
@@ -244,14 +256,16 @@ TEST_F(MainWindowTest, DateChangeRecalculatesThePenaltyAtOnce) {
 TEST_F(MainWindowTest, PickingADateInTheCalendar) {
     open(QStringLiteral("0"));
     auto *picker = find<QDateEdit>(QStringLiteral("DTPicker1"));
-    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));  // the arrow
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+                      QPoint(picker->width() - 6, picker->height() / 2));  // the arrow
     QCalendarWidget *calendar = picker->calendarWidget();
     ASSERT_TRUE(waitUntil([calendar] { return calendar->isVisible(); }));
     auto *grid = calendar->findChild<QAbstractItemView *>();
     ASSERT_NE(grid, nullptr);
     // Three days back, then a click on the chosen day.
     for (int i = 0; i < 3; ++i) QTest::keyClick(grid, Qt::Key_Left);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->currentIndex()).center());
     ASSERT_TRUE(waitUntil([calendar] { return !calendar->isVisible(); }));
     EXPECT_EQ(text(QStringLiteral("DTPicker1")), QStringLiteral("28.01.1999"));
     EXPECT_EQ(text(QStringLiteral("Label1")), QStringLiteral("3"));
@@ -328,6 +342,7 @@ TEST_F(MainWindowTest, UnreadableStoreCountsAsNoOffset) {
 
 TEST_F(MainWindowTest, HintsFollowThePointer) {
     open();
+    // clang-format off
     // Points are in the named widget; the moves run in this order.
     //   name                             over            at (x, y), -1: centre      hint afterwards
     const struct {
@@ -351,6 +366,7 @@ TEST_F(MainWindowTest, HintsFollowThePointer) {
         {"total",                          "Label10",       {-1, -1}, "Penále s dlužnou částkou"},
         {"bare window beside the toolbar", "client",        {2, 30},  "Korvato 2.0.3"},
     };
+    // clang-format on
     for (const auto &move : moves) {
         SCOPED_TRACE(move.name);
         QWidget *widget = find(QString::fromUtf8(move.widget));
@@ -371,6 +387,7 @@ TEST_F(MainWindowTest, HintsFollowThePointer) {
 }
 
 TEST_F(MainWindowTest, ClearingTheInput) {
+    // clang-format off
     //   name                       amount   rate    hint before                        hint after
     const struct {
         const char *name;
@@ -382,15 +399,19 @@ TEST_F(MainWindowTest, ClearingTheInput) {
         {"only the amount typed",  "10000", "",     "Haléře oddělte tečkou!"},
         {"both already empty",     "",      "",     "Vypočtené Penále"},
     };
+    // clang-format off
+    // clang-format on
     // Each row is cleared three ways: the shortcut, the menu item and the toolbar button.
     const std::function<void(MainWindow &)> triggers[] = {
         [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier); },
         [](MainWindow &w) { w.findChild<QAction *>(QStringLiteral("mnuFileNew"))->trigger(); },
         [this](MainWindow &) {
-            QTest::mouseClick(find<QToolBar>(QStringLiteral("tbToolbar"))->findChild<QWidget *>(QStringLiteral("New")),
+            QTest::mouseClick(find<QToolBar>(QStringLiteral("tbToolbar"))
+                                  ->findChild<QWidget *>(QStringLiteral("New")),
                               Qt::LeftButton);
         },
     };
+    // clang-format on
     for (const auto &row : rows) {
         for (std::size_t way = 0; way < std::size(triggers); ++way) {
             SCOPED_TRACE(std::string(row.name) + ", way " + std::to_string(way));
@@ -425,6 +446,7 @@ TEST_F(MainWindowTest, ViewTogglesHideAndShowTheBars) {
     const QRect frame1 = find(QStringLiteral("Frame1"))->geometry();
     const QRect frame3 = find(QStringLiteral("Frame3"))->geometry();
     const QSize size = w.size();
+    // clang-format off
     //   bar           item                 access key
     const struct {
         const char *bar;
@@ -434,6 +456,7 @@ TEST_F(MainWindowTest, ViewTogglesHideAndShowTheBars) {
         {"tbToolbar", "mnuViewToolbar",   Qt::Key_P},
         {"stbBottom", "mnuViewStatusBar", Qt::Key_S},
     };
+    // clang-format on
     for (const auto &toggle : toggles) {
         SCOPED_TRACE(toggle.item);
         QWidget *bar = find(QString::fromUtf8(toggle.bar));
@@ -459,7 +482,8 @@ TEST_F(MainWindowTest, SizeIsLocked) {
     MainWindow &w = open();
     const QSize size = w.size();
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    for (const QSize attempt : {QSize(800, 600), QSize(200, 100), QSize(size.width(), size.height() + 50)}) {
+    for (const QSize attempt :
+         {QSize(800, 600), QSize(200, 100), QSize(size.width(), size.height() + 50)}) {
         w.resize(attempt);
         QApplication::processEvents();
         EXPECT_EQ(w.size(), size);
@@ -498,6 +522,7 @@ TEST_F(MainWindowTest, StatusBarKeepsDateTimeAndNumLockCurrent) {
     EXPECT_TRUE(waitUntil([date] { return date->text() == QStringLiteral("01.01.2000"); }));
     EXPECT_EQ(time->text(), QStringLiteral("0:00"));
 
+    // clang-format off
     //   state         NUM shown active
     const struct {
         const char *name;
@@ -508,6 +533,7 @@ TEST_F(MainWindowTest, StatusBarKeepsDateTimeAndNumLockCurrent) {
         {"on",         true,         true},
         {"unreadable", std::nullopt, false},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         numLock = row.state;
@@ -519,7 +545,10 @@ TEST_F(MainWindowTest, StatusBarKeepsDateTimeAndNumLockCurrent) {
     const struct {
         const char *name;
         int width;
-    } panels[] = {{"stbBottomDate", 1000}, {"stbBottomTime", 1000}, {"stbBottomHint", 3078}, {"stbBottomNum", 600}};
+    } panels[] = {{"stbBottomDate", 1000},
+                  {"stbBottomTime", 1000},
+                  {"stbBottomHint", 3078},
+                  {"stbBottomNum", 600}};
     int left = -1;
     for (const auto &panel : panels) {
         SCOPED_TRACE(panel.name);

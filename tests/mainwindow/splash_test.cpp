@@ -19,7 +19,9 @@ using korvato::test::waitUntil;
 
 constexpr double kFast = 0.04;  // 500 ms become 20 ms, 7 s become 280 ms
 
-QColor textColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+QColor textColour(const QLabel *label) {
+    return label->palette().color(QPalette::WindowText);
+}
 
 TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
     QPointer<Splash> splash = new Splash([] {});
@@ -28,8 +30,10 @@ TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
     EXPECT_EQ(splash->objectName(), QStringLiteral("frmSplash"));
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(splash->windowType(), Qt::SplashScreen);  // no task-bar entry
-    EXPECT_EQ(splash->findChild<QWidget *>(QStringLiteral("client"))->size(), platform::twipsSize(6915, 3255));
+    EXPECT_EQ(splash->findChild<QWidget *>(QStringLiteral("client"))->size(),
+              platform::twipsSize(6915, 3255));
 
+    // clang-format off
     //   label         text                          colour            bold
     const struct {
         const char *name;
@@ -43,6 +47,7 @@ TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
         {"lblCompany", "Vendrel veř. obch. spol. ", QColor(),            8.25},
         {"Label1",     "Čekejte prosím...",         QColor(255, 0, 0),   12},
     };
+    // clang-format on
     for (const auto &label : labels) {
         SCOPED_TRACE(label.name);
         auto *widget = splash->findChild<QLabel *>(QString::fromLatin1(label.name));
@@ -60,6 +65,7 @@ TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
     EXPECT_EQ(logo->geometry(), platform::twipsRect(360, 240, 1335, 1425));
     EXPECT_TRUE(logo->hasScaledContents());
 
+    // clang-format off
     //   timer     interval  running at the start
     const struct {
         const char *name;
@@ -91,6 +97,7 @@ TEST(Splash, BlinksWaitsAndHandsOverToTheMainWindow) {
         QColor colour;
         bool operator==(const Look &) const = default;
     };
+    // clang-format on
     QList<Look> looks;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -125,7 +132,8 @@ TEST(Splash, BlinksWaitsAndHandsOverToTheMainWindow) {
     int hiddenAfter = 0;
     for (qsizetype i = 0; i < looks.size(); ++i) {
         const bool waiting = i < change;
-        EXPECT_EQ(looks[i].text, waiting ? QStringLiteral("Čekejte prosím...") : QStringLiteral("Pokračujte prosím...."));
+        EXPECT_EQ(looks[i].text, waiting ? QStringLiteral("Čekejte prosím...")
+                                         : QStringLiteral("Pokračujte prosím...."));
         EXPECT_EQ(looks[i].colour, waiting ? red : green);
         if (!looks[i].shown) ++(waiting ? hiddenBefore : hiddenAfter);
     }
@@ -140,7 +148,8 @@ TEST(Splash, WaitOverWidensTheRequestAndSlowsTheBlink) {
     auto *timer2 = splash->findChild<QTimer *>(QStringLiteral("Timer2"));
     const QRect before = label1->geometry();
     EXPECT_EQ(timer2->interval(), 20);
-    ASSERT_TRUE(waitUntil([&] { return label1->text() == QStringLiteral("Pokračujte prosím...."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return label1->text() == QStringLiteral("Pokračujte prosím...."); }));
     EXPECT_EQ(timer2->interval(), 32);  // 800 ms, scaled
     EXPECT_FALSE(splash->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
     EXPECT_EQ(label1->x(), before.x());

@@ -27,7 +27,9 @@
 #include "tests/support/guitest.h"
 
 // Readable failure messages for the texts the tests compare.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace korvato::test {
 
@@ -94,7 +96,8 @@ public:
     // Clicks into a text field (which selects nothing) and replays `keys` on it.
     void type(const QString &name, const QTestEventList &keys) {
         auto *field = find<QLineEdit>(name);
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        QTest::mouseClick(field, Qt::LeftButton, {},
+                          QPoint(field->width() - 4, field->height() / 2));
         QTestEventList(keys).simulate(field);
     }
     void type(const QString &name, const QString &keys) {

@@ -14,8 +14,10 @@ namespace {
 
 #define STARS "**********************************************************"
 
-const output::ResultTexts kFilledIn{"01.01.1999", "31.01.1999", "10000", "150,00", "10\u00a0150,00"};
+const output::ResultTexts kFilledIn{"01.01.1999", "31.01.1999", "10000", "150,00",
+                                    "10\u00a0150,00"};
 
+// clang-format off
 // The report as its printer steps, one per line.
 const QStringList kSteps{
     "font Times New Roman CE", "size 20", "underline on", "line end",
@@ -32,8 +34,10 @@ const QStringList kSteps{
     "tab 5", "print Vendrel veř. obch. spol. Tel./FAX: +420 555 010 203", "line end",
     "end",
 };
+// clang-format on
 
 TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
+    // clang-format off
     const struct {
         const char *name;
         bool hasPrinter;
@@ -46,6 +50,7 @@ TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
         // A failing step ends the report there; the document is not handed to the printer.
         {"printer gone at the amount", true, "print Dlužná", kSteps.mid(0, kSteps.indexOf("print Dlužná částka : ")), true},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         korvato::test::RecordingPrinter printer;
@@ -76,8 +81,8 @@ QList<Word> pdfWords(const QString &pdf) {
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(30000)) return {};
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> words;
     for (const auto &match : word.globalMatch(html)) {
         const double yMin = match.captured(2).toDouble();
@@ -113,6 +118,7 @@ TEST(Report, PdfCarriesTheLinesWithTheirIndent) {
             lines.append({word.xMin, word.yMin, word.height, word.text});
         }
     }
+    // clang-format off
     const QStringList expected{
         "Podklady pro výpočet úroku z prodlení",
         STARS,
@@ -125,6 +131,7 @@ TEST(Report, PdfCarriesTheLinesWithTheirIndent) {
         "Podklady připraveny programem Korvato",
         "Vendrel veř. obch. spol. Tel./FAX: +420 555 010 203",
     };
+    // clang-format on
     QStringList read;
     for (const Line &line : lines) read.append(line.text.simplified().replace(QChar(0xa0), u' '));
     ASSERT_EQ(read, expected);

@@ -19,6 +19,7 @@ using output::SummaryVariant;
 const ResultTexts kFilledIn{"01.01.1999", "31.01.1999", "10000", "150,00", "10\u00a0150,00"};
 
 TEST(Summary, TextIsExactByteForByte) {
+    // clang-format off
     const struct {
         const char *name;
         ResultTexts texts;
@@ -71,6 +72,7 @@ TEST(Summary, TextIsExactByteForByte) {
          "Podklady připraveny programem Korvato \r\n"
          "Vendrel veř. obch. spol. Tel./FAX: +420 555 010 203"},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const QByteArray text = output::summaryText(row.texts, row.variant).toUtf8();
@@ -84,6 +86,7 @@ TEST(Summary, KopirovatClearsFirstAndTreatsFailuresByVariant) {
     const ResultTexts texts{"01.01.1999", "02.01.1999", "1", "2", "3"};
     const QString menuText = output::summaryText(texts, SummaryVariant::Menu);
     const QString toolbarText = output::summaryText(texts, SummaryVariant::Toolbar);
+    // clang-format off
     const struct {
         const char *name;
         SummaryVariant variant;
@@ -100,6 +103,7 @@ TEST(Summary, KopirovatClearsFirstAndTreatsFailuresByVariant) {
         {"toolbar, put fails",   SummaryVariant::Toolbar, false, false, true,  {"clear", "read"},                       false},
         {"menu, read fails",     SummaryVariant::Menu,    false, true,  false, {"clear"},                               true},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         korvato::test::RecordingClipboard clipboard;
@@ -136,7 +140,8 @@ TEST(Summary, DesktopClipboardGetsPlainUtf8Text) {
     EXPECT_EQ(data->text(), text);
     EXPECT_EQ(data->data(QStringLiteral("text/plain;charset=utf-8")),
               QByteArray("Dlužná částka:\t\t\t1\r\n‰ Kč"));
-    EXPECT_EQ(data->data(QStringLiteral("text/plain")), QByteArray("Dlužná částka:\t\t\t1\r\n‰ Kč"));
+    EXPECT_EQ(data->data(QStringLiteral("text/plain")),
+              QByteArray("Dlužná částka:\t\t\t1\r\n‰ Kč"));
 }
 
 }  // namespace
