@@ -547,6 +547,41 @@ def test_missing_help_file(ctx):
         os.rename(hidden, help_dir)
 
 
+def test_debian_package(ctx):
+    out = os.path.join(ctx.workdir, "deb")
+    run(["cpack", "-G", "DEB", "-B", out], cwd=ctx.build)
+    debs = [os.path.join(out, f) for f in os.listdir(out) if f.endswith(".deb")]
+    check(len(debs) == 1, f"cpack made {debs}")
+    deb = debs[0]
+    depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
+    for needed in ["fonts-liberation2", "qt6-translations-l10n", "xdg-utils", "libqt6widgets6"]:
+        check(needed in depends, f"the package does not depend on {needed}: {depends}")
+    files = run(["dpkg-deb", "-c", deb]).stdout
+    for path in ["./usr/bin/korvato", "./usr/share/korvato/korvato.html",
+                 "./usr/share/applications/example.korvato.Korvato.desktop",
+                 "./usr/share/metainfo/example.korvato.Korvato.metainfo.xml",
+                 "./usr/share/icons/hicolor/48x48/apps/example.korvato.Korvato.png"]:
+        check(path in files, f"the package lacks {path}")
+    if not ctx.privileged.available or shutil.which("korvato"):
+        ctx.skip("installing the package with apt-get (needs root, and no korvato installed yet)")
+        return
+    ctx.privileged.run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", deb])
+    try:
+        check(shutil.which("korvato") == "/usr/bin/korvato", "korvato is not on PATH")
+        program = Program("/usr", os.path.join(ctx.workdir, "home-deb"), ctx.xvfb)
+        program.start()
+        main = program.wait_main_window()
+        program.focus(main)
+        program.keys("F1")
+        time.sleep(1)
+        shot = ctx.xvfb.screenshot("installed-package-help")
+        check(program.alive(), "the installed program ended")
+        program.stop()
+        log(f"  installed from the package: main window and help shown (screenshot {shot})")
+    finally:
+        ctx.privileged.run(["apt-get", "remove", "-y", "-qq", "korvato"], check=False)
+
+
 class Context:
     def __init__(self, build, workdir):
         self.build = build
@@ -573,7 +608,7 @@ def main():
     run(["cmake", "--install", build, "--prefix", ctx.prefix])
     check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
     tests = [test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
-             test_missing_desktop_tools, test_missing_help_file]
+             test_missing_desktop_tools, test_missing_help_file, test_debian_package]
     failed = []
     try:
         ctx.xvfb.start()
