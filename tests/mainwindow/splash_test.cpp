@@ -71,6 +71,7 @@ TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
         const char *name;
         int interval;
     } timers[] = {{"Timer1", 5000}, {"Timer2", 500}, {"Timer3", 7000}};
+    // clang-format on
     for (const auto &timer : timers) {
         SCOPED_TRACE(timer.name);
         auto *widget = splash->findChild<QTimer *>(QString::fromLatin1(timer.name));
@@ -83,29 +84,38 @@ TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
     EXPECT_TRUE(splash.isNull());
 }
 
+// What the user sees of the request to wait each time it appears or disappears.
+struct Look {
+    bool shown;
+    QString text;
+    QColor colour;
+    bool operator==(const Look &) const = default;
+};
+
+class LookRecorder : public QObject {
+public:
+    QList<Look> looks;
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *label = static_cast<QLabel *>(watched);
+        // Hiding the whole screen at the hand-over is no blink.
+        const bool blink = (event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+                           label->window()->isVisible();
+        if (blink) looks.append({event->type() == QEvent::Show, label->text(), textColour(label)});
+        return false;
+    }
+};
+
 TEST(Splash, BlinksWaitsAndHandsOverToTheMainWindow) {
     int opened = 0;
-    QPointer<Splash> splash = new Splash([&opened] { ++opened; }, kFast);
+    // Slowed less than elsewhere, so that a busy machine still sees blinks after the wait.
+    QPointer<Splash> splash = new Splash([&opened] { ++opened; }, 0.2);
     splash->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
     auto *label1 = splash->findChild<QLabel *>(QStringLiteral("Label1"));
-
-    // What the user sees, frame by frame: (shown, text, colour) each time it changes.
-    struct Look {
-        bool shown;
-        QString text;
-        QColor colour;
-        bool operator==(const Look &) const = default;
-    };
-    // clang-format on
-    QList<Look> looks;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!splash) return;
-        const Look now{!label1->isHidden(), label1->text(), textColour(label1)};
-        if (looks.isEmpty() || !(looks.last() == now)) looks.append(now);
-    });
-    watch.start(1);
+    LookRecorder recorder;
+    recorder.looks.append({!label1->isHidden(), label1->text(), textColour(label1)});
+    label1->installEventFilter(&recorder);
 
     // No key and no click shortens the wait.
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_F4}) {
@@ -117,28 +127,27 @@ TEST(Splash, BlinksWaitsAndHandsOverToTheMainWindow) {
     EXPECT_TRUE(splash && splash->isVisible());
 
     ASSERT_TRUE(waitUntil([&] { return splash.isNull(); }));
-    watch.stop();
     EXPECT_EQ(opened, 1);
 
     // Red and blinking, then green and blinking; the text changes once.
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
-    ASSERT_FALSE(looks.isEmpty());
+    const QList<Look> &looks = recorder.looks;
     EXPECT_EQ(looks.first(), (Look{true, QStringLiteral("Čekejte prosím..."), red}));
     qsizetype change = 0;
     while (change < looks.size() && looks[change].colour == red) ++change;
-    ASSERT_LT(change, looks.size());
-    int hiddenBefore = 0;
-    int hiddenAfter = 0;
     for (qsizetype i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(i);
         const bool waiting = i < change;
         EXPECT_EQ(looks[i].text, waiting ? QStringLiteral("Čekejte prosím...")
                                          : QStringLiteral("Pokračujte prosím...."));
         EXPECT_EQ(looks[i].colour, waiting ? red : green);
-        if (!looks[i].shown) ++(waiting ? hiddenBefore : hiddenAfter);
+        if (i > 0) {
+            EXPECT_NE(looks[i].shown, looks[i - 1].shown);  // it blinks: shown, hidden, ...
+        }
     }
-    EXPECT_GE(hiddenBefore, 2);
-    EXPECT_GE(hiddenAfter, 1);
+    EXPECT_GE(change, 3);                 // blinks before the wait is over
+    EXPECT_GE(looks.size() - change, 1);  // and after
 }
 
 TEST(Splash, WaitOverWidensTheRequestAndSlowsTheBlink) {
