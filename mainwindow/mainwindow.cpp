@@ -119,14 +119,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     buildStatusBar();
     buildMenus();
     setUpHints();
-    load();
 
     // The size lock: the client area and the menu bar, nothing more, nothing less. Dragging
-    // the border changes nothing, and there is no maximize button.
+    // the border changes nothing, and there is no maximize button. Placed before the load, so
+    // that a message the load shows stands where the window will appear.
     setFixedSize(sizeHint());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    load();
     m_dtPicker1->setFocus();
 }
 
