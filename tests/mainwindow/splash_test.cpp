@@ -97,7 +97,9 @@ public:
     QList<Look> looks;
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        auto *label = static_cast<QLabel *>(watched);
+        // The label is being torn down (no longer a QLabel) when the screen closes.
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (!label) return false;
         // Hiding the whole screen at the hand-over is no blink.
         const bool blink = (event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
                            label->window()->isVisible();
