@@ -306,10 +306,6 @@ QString helpFilePath() {
     QStringList candidates{
         appDir + u'/' + kHelpFileName,
         QDir::cleanPath(appDir + QStringLiteral("/../share/korvato/") + kHelpFileName)};
-#ifdef KORVATO_SOURCE_HELP
-    // Tests run from folders of their own; the source tree has the file they read.
-    candidates.append(QStringLiteral(KORVATO_SOURCE_HELP) + u'/' + kHelpFileName);
-#endif
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isFile()) return candidate;
     }

@@ -271,9 +271,9 @@ QByteArray digest(const QString &path) {
 // The help that ships with the program: found from the tests, copied beside the program by the
 // build, and covering what the program does.
 TEST_F(HelpViewerTest, TheProgramsHelpIsInPlaceAndComplete) {
-    const QString source = QStringLiteral(KORVATO_SOURCE_DIR "/resources/help/korvato.html");
-    EXPECT_EQ(QFileInfo(platform::helpFilePath()).canonicalFilePath(),
-              QFileInfo(source).canonicalFilePath());
+    // The program reads its help only beside itself or from its installed data folder, never
+    // from the source tree; the tests read the copy the build put beside the program.
+    platform::setHelpFileForTesting(QStringLiteral(KORVATO_PROGRAM_DIR "/korvato.html"));
     for (const QString &name :
          {QStringLiteral("korvato.html"), QStringLiteral("korvato-rejstrik.txt")}) {
         SCOPED_TRACE(name.toStdString());
