@@ -33,7 +33,14 @@ def main():
     try:
         program.start()
         splash = e2e.wait_for("the startup screen", lambda: program.windows(e2e.MAIN, splash=True))[0]
-        shoot(program, splash, "splash")
+        # The request to wait blinks; catch it while it shows (red pixels on the picture).
+        for _ in range(8):
+            shoot(program, splash, "splash")
+            red = subprocess.run(["convert", os.path.join(ROOT, "docs", "splash.png"), "-fill",
+                                  "black", "+opaque", "red", "-format", "%[fx:mean]", "info:"],
+                                 capture_output=True, text=True).stdout
+            if float(red or 0) > 0:
+                break
         main_window = program.wait_main_window()
         program.focus(main_window)
         program.keys("Tab", "Tab", "Down", "Down", "Tab")
