@@ -72,18 +72,26 @@ class Xvfb:
         self.process = None
 
     def start(self):
-        for number in range(60, 99):
-            if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
-                    f"/tmp/.X11-unix/X{number}"):
-                self.display = f":{number}"
-                break
-        else:
-            raise Failure("no free X display number")
+        # Xvfb chooses a free display itself and writes its number once it accepts clients,
+        # so neither a stale lock nor a slow start can race the tests. Without -noreset it
+        # resets whenever its last client leaves, and a program started then cannot connect.
+        read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
-        wait_for("the X server", lambda: os.path.exists(socket), timeout=15)
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise Failure("the X server did not start")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure("the X server did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = f":{number.decode().strip()}"
         log(f"Xvfb on {self.display}")
 
     def stop(self):
@@ -221,8 +229,17 @@ class Program:
 
     def wait_main_window(self, timeout=30):
         """The main window, once the startup screen has made way for it."""
-        return wait_for("the main window after the startup screen", lambda: (
-            not self.windows(MAIN, splash=True) and self.windows(MAIN)), timeout)[0]
+        def ready():
+            if not self.alive():
+                raise Failure(f"the program ended with {self.process.returncode}: "
+                              f"{self.process.stderr.read().decode('utf-8', 'replace')[-2000:]}")
+            return not self.windows(MAIN, splash=True) and self.windows(MAIN)
+        return wait_for("the main window after the startup screen", ready, timeout,
+                        show=lambda: self.visible_titles())[0]
+
+    def visible_titles(self):
+        out = self.xdotool("search", "--onlyvisible", "--class", "korvato", check=False).stdout
+        return [self.xdotool("getwindowname", w, check=False).stdout.strip() for w in out.split()]
 
     def wait_window(self, name, timeout=20):
         return wait_for(f'a window named "{name}"', lambda: self.windows(name), timeout)[0]
