@@ -17,8 +17,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402  (the Xvfb and window helpers of the end-to-end test)
 
 
-def visible_windows(display, pid):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+def visible_windows(display, binary):
+    # One program runs at a time; its windows carry its file name as their X class.
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", os.path.basename(binary)],
                          capture_output=True, text=True, env={**os.environ, "DISPLAY": display})
     return out.stdout.split()
 
@@ -39,7 +40,7 @@ def measure(binary, display, home, settle):
     process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
-        e2e.wait_for("a first window", lambda: visible_windows(display, process.pid),
+        e2e.wait_for("a first window", lambda: visible_windows(display, binary),
                      timeout=30, interval=0.002)
         first_map = time.perf_counter() - start
         time.sleep(settle)  # let the program reach its working state before reading the peak
