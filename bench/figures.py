@@ -46,8 +46,7 @@ def measure(binary, display, home, settle):
         time.sleep(settle)  # let the program reach its working state before reading the peak
         return first_map, peak_kib(process.pid)
     finally:
-        process.terminate()
-        process.wait(10)
+        e2e.stop_process(process)
 
 
 def main():

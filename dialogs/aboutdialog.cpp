@@ -15,15 +15,12 @@
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/qtext.h"
 
 using platform::px;
 using platform::twipsRect;
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kLegalLine = QStringLiteral("Copyright © 2001. Všechna práva vyhrazena.");
 const QString kLegalText = QStringLiteral(
@@ -119,14 +116,14 @@ AboutDialog::AboutDialog(QWidget *owner)
     line1->setFrameShape(QFrame::HLine);
     line1->setFrameShadow(QFrame::Sunken);
 
-    auto *lblUrl = new LinkLabel(fromView(korvato::seller::kWebBase),
+    auto *lblUrl = new LinkLabel(platform::toQString(korvato::seller::kWebBase),
                                  platform::sellerPage(QStringLiteral("/")), this);
     lblUrl->setObjectName(QStringLiteral("LblURL"));
     lblUrl->setToolTip(QStringLiteral("Prohlédnout www prezentaci na síti Internet"));
     lblUrl->move(platform::twipsPoint(120, 2760));
     fitted(lblUrl);
     auto *lblMailto =
-        new LinkLabel(fromView(korvato::seller::kEmail), platform::sellerMailLink(), this);
+        new LinkLabel(platform::toQString(korvato::seller::kEmail), platform::sellerMailLink(), this);
     lblMailto->setObjectName(QStringLiteral("LblMailto"));
     lblMailto->setToolTip(QStringLiteral("Zaslat E-mail"));
     fitted(lblMailto);

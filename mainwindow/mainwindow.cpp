@@ -32,14 +32,11 @@
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
 #include "platform/twips.h"
+#include "platform/qtext.h"
 
 using platform::twipsRect;
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::chrono::year_month_day toYearMonthDay(const QDate &date) {
     return std::chrono::year_month_day{std::chrono::year{date.year()},
@@ -357,7 +354,7 @@ void MainWindow::load() {
     // The help file needs no registering here: the help viewer finds it beside the program.
     for (const korvato::RateUnit unit : korvato::kRateUnitsInListOrder) {
         korvato::skipped(
-            [this, unit] { m_combo1->addItem(fromView(korvato::rateUnitText(unit))); });
+            [this, unit] { m_combo1->addItem(platform::toQString(korvato::rateUnitText(unit))); });
     }
     // Filling an empty list selects its first entry; nothing is to be selected yet.
     m_combo1->setCurrentIndex(-1);
@@ -389,7 +386,7 @@ void MainWindow::vypocetDnu() {
         lines.append(QString::fromStdString(line));
     }
     platform::MessageBox::beep();
-    platform::MessageBox::show(this, fromView(korvato::kDayCountMessageTitle), lines);
+    platform::MessageBox::show(this, platform::toQString(korvato::kDayCountMessageTitle), lines);
 }
 
 void MainWindow::onDateChanged() {

@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/regional.h"
 #include "platform/twips.h"
+#include "platform/qtext.h"
 
 using namespace Qt::StringLiterals;
 using ordering::layout::button;
@@ -32,10 +33,6 @@ const QString kPrintFailed = u"Objednávka nemůže být vytištěna, zvolte jin
 QPointer<OrderForm> &instance() {
     static QPointer<OrderForm> form;
     return form;
-}
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // The frames of the layout carry their caption on the top border line, with the first row of
@@ -170,14 +167,14 @@ void OrderForm::buildLayout() {
     }
 
     m_text[17]->setText(u"+109,00 Kč"_s);
-    m_text[12]->setText(fromView(korvato::seller::kCompanyName));
-    m_text[11]->setText(fromView(korvato::seller::kStreet));
-    m_text[10]->setText(fromView(korvato::seller::kTown));
-    m_text[9]->setText(fromView(korvato::seller::kPostcode));
-    m_text[16]->setText(fromView(korvato::seller::kContactPerson));
-    m_text[15]->setText(fromView(korvato::seller::kSupplierTelephone));
-    m_text[14]->setText(fromView(korvato::seller::kIco));
-    m_text[13]->setText(fromView(korvato::seller::kDic));
+    m_text[12]->setText(platform::toQString(korvato::seller::kCompanyName));
+    m_text[11]->setText(platform::toQString(korvato::seller::kStreet));
+    m_text[10]->setText(platform::toQString(korvato::seller::kTown));
+    m_text[9]->setText(platform::toQString(korvato::seller::kPostcode));
+    m_text[16]->setText(platform::toQString(korvato::seller::kContactPerson));
+    m_text[15]->setText(platform::toQString(korvato::seller::kSupplierTelephone));
+    m_text[14]->setText(platform::toQString(korvato::seller::kIco));
+    m_text[13]->setText(platform::toQString(korvato::seller::kDic));
 
     // Each column of the buyer's and the seller's frames is passed from the bottom up.
     // clang-format off

@@ -2,6 +2,7 @@
 
 #include "core/seller.h"
 #include "platform/printer.h"
+#include "platform/qtext.h"
 
 namespace output {
 
@@ -10,10 +11,6 @@ namespace {
 // Every line starts at print column 5 of the font current at that moment, so the 20-point
 // title starts further right than the 12-point lines below it.
 constexpr int kIndentColumn = 5;
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -54,8 +51,8 @@ void tisk(platform::Printer &printer, const ResultTexts &texts) {
     page.lineEnd();
     line({stars});
     line({QStringLiteral("Podklady připraveny programem Korvato")});
-    line({fromView(korvato::seller::kCompanyLine) + QStringLiteral(" Tel./FAX: ") +
-          fromView(korvato::seller::kTelephone)});
+    line({platform::toQString(korvato::seller::kCompanyLine) + QStringLiteral(" Tel./FAX: ") +
+          platform::toQString(korvato::seller::kTelephone)});
     page.endDocument();
 }
 

@@ -4,14 +4,11 @@
 
 #include "core/seller.h"
 #include "platform/clipboard.h"
+#include "platform/qtext.h"
 
 namespace output {
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kStars(58, u'*');
 
@@ -32,8 +29,8 @@ QString summaryText(const ResultTexts &texts, SummaryVariant variant) {
         variant == SummaryVariant::Menu
             ? QStringLiteral("Podklady připraveny programem Korvato 2.0.1")
             : QStringLiteral("Podklady připraveny programem Korvato "),
-        fromView(korvato::seller::kCompanyLine) + QStringLiteral(" Tel./FAX: ") +
-            fromView(korvato::seller::kTelephone),
+        platform::toQString(korvato::seller::kCompanyLine) + QStringLiteral(" Tel./FAX: ") +
+            platform::toQString(korvato::seller::kTelephone),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "core/seller.h"
+#include "platform/qtext.h"
 
 namespace platform {
 
@@ -13,17 +14,14 @@ std::function<bool(const QString &)> &starter() {
     static std::function<bool(const QString &)> s;
     return s;
 }
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 }  // namespace
 
 QUrl sellerPage(const QString &path) {
-    return QUrl(fromView(korvato::seller::kWebBase) + path);
+    return QUrl(toQString(korvato::seller::kWebBase) + path);
 }
 
 QUrl sellerMailLink() {
-    return QUrl(QStringLiteral("mailto:") + fromView(korvato::seller::kEmail));
+    return QUrl(QStringLiteral("mailto:") + toQString(korvato::seller::kEmail));
 }
 
 void openLink(const QUrl &url) {

@@ -19,7 +19,7 @@ void readGrouping(const QLocale &locale, korvato::NumberFormat &format) {
     QList<int> sizes;
     int run = 0;
     for (qsizetype i = digits.size(); i > 0;) {
-        if (digits.mid(0, i).endsWith(separator)) {
+        if (QStringView(digits).first(i).endsWith(separator)) {
             sizes.append(run);
             run = 0;
             i -= separator.size();
@@ -94,7 +94,17 @@ QLocale regionalLocale() { return testLocale() ? *testLocale() : QLocale::system
 
 void setRegionalLocaleForTesting(const std::optional<QLocale> &locale) { testLocale() = locale; }
 
-korvato::NumberFormat numberFormat() { return numberFormatOf(regionalLocale()); }
+const korvato::NumberFormat &numberFormat() {
+    // Asked on every keystroke: the settings are worked out once per locale, not each time.
+    static QLocale cachedFor = QLocale::c();
+    static std::optional<korvato::NumberFormat> cached;
+    const QLocale locale = regionalLocale();
+    if (!cached || locale != cachedFor) {
+        cached = numberFormatOf(locale);
+        cachedFor = locale;
+    }
+    return *cached;
+}
 
 QString shortDateFormat() { return shortDateFormatOf(regionalLocale()); }
 

@@ -22,7 +22,7 @@ QLocale regionalLocale();
 void setRegionalLocaleForTesting(const std::optional<QLocale> &locale);
 
 // The same, read from the user's regional settings.
-korvato::NumberFormat numberFormat();
+const korvato::NumberFormat &numberFormat();
 QString shortDateFormat();
 QString formatShortDate(const QDate &date);
 

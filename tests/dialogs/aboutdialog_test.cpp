@@ -14,14 +14,11 @@
 #include "core/seller.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tests/support/guitest.h"
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Stands in for the browser and the mail program.
 class UrlRecorder : public QObject {
@@ -136,8 +133,8 @@ TEST(AboutDialog, OnlyOkAndTheCloseBoxCloseIt) {
     UrlRecorder browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &browser, "open");
-    const QString webPage = fromView(korvato::seller::kWebBase) + u'/';
-    const QString mailLink = QStringLiteral("mailto:") + fromView(korvato::seller::kEmail);
+    const QString webPage = platform::toQString(korvato::seller::kWebBase) + u'/';
+    const QString mailLink = QStringLiteral("mailto:") + platform::toQString(korvato::seller::kEmail);
 
     auto click = [](const char *name) {
         return [name](QDialog *d) {

@@ -20,14 +20,11 @@
 #include "core/seller.h"
 #include "platform/helpviewer.h"
 #include "tests/support/guitest.h"
+#include "platform/qtext.h"
 
 using platform::HelpCommand;
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget *helpWindow() {
     QWidget *found = nullptr;
@@ -290,7 +287,7 @@ TEST_F(HelpViewerTest, TheProgramsHelpIsInPlaceAndComplete) {
 
     // Every rate unit has a section of its own with its formula.
     for (const korvato::RateUnit unit : korvato::kRateUnitsInListOrder) {
-        const QString name = fromView(korvato::rateUnitText(unit));
+        const QString name = platform::toQString(korvato::rateUnitText(unit));
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(contents.contains(QStringLiteral("  ") + name));
     }
@@ -303,7 +300,7 @@ TEST_F(HelpViewerTest, TheProgramsHelpIsInPlaceAndComplete) {
     }
     for (const std::string_view seller :
          {korvato::seller::kWebBase, korvato::seller::kEmail, korvato::seller::kTelephone}) {
-        EXPECT_TRUE(text.contains(fromView(seller))) << seller;
+        EXPECT_TRUE(text.contains(platform::toQString(seller))) << seller;
     }
 
     // Every keyword of the index leads to a place in the text.

@@ -32,6 +32,17 @@ def run(args, check=True, **kwargs):
     return subprocess.run(args, check=check, text=True, capture_output=True, **kwargs)
 
 
+def stop_process(process, timeout=10):
+    """Asks a process to end, and ends it when it does not."""
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def wait_for(what, predicate, timeout=20.0, interval=0.1, show=None):
     """Polls `predicate` until it gives a true value; bounded, never a bare sleep. On a
     timeout, `show` tells what there was instead."""
@@ -95,12 +106,7 @@ class Xvfb:
         log(f"Xvfb on {self.display}")
 
     def stop(self):
-        if self.process:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop_process(self.process, 5)
 
     def env(self):
         return {"DISPLAY": self.display}
@@ -139,12 +145,7 @@ class Cups:
 
     def stop(self):
         self.remove_queue()
-        if self.started_scheduler:
-            self.started_scheduler.terminate()
-            try:
-                self.started_scheduler.wait(10)
-            except subprocess.TimeoutExpired:
-                self.started_scheduler.kill()
+        stop_process(self.started_scheduler)
 
     def job_ids(self):
         out = run(["lpstat", "-W", "all", "-o", QUEUE], check=False).stdout
@@ -202,12 +203,7 @@ class Program:
         return self.process and self.process.poll() is None
 
     def stop(self):
-        if self.alive():
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop_process(self.process)
 
     def xdotool(self, *args, check=True):
         return run(["xdotool", *args], check=check, env={**os.environ, **self.xvfb.env()})
@@ -364,7 +360,7 @@ def test_calculate_copy_print(ctx):
                        f"Tel./FAX: {PHONE}"]:
             check(needle.replace(NBSP, " ") in text.replace(NBSP, " "),
                   f"printed report lacks {needle!r}:\n{text}")
-        ctx.skipped_or_passed("report printed through CUPS")
+        ctx.passed("report printed through CUPS")
     else:
         ctx.skip("report printed through CUPS")
 
@@ -403,7 +399,7 @@ def test_calculate_copy_print(ctx):
             check(needle in text, f"printed order form lacks {needle!r}:\n{text}")
         check("Tisk objednávky" not in text and "Storno" not in text,
               "the order form's buttons were printed")
-        ctx.skipped_or_passed("order form printed through CUPS")
+        ctx.passed("order form printed through CUPS")
     else:
         ctx.skip("order form printed through CUPS")
 
@@ -613,7 +609,7 @@ class Context:
         self.skipped.append(what)
         log(f"  SKIPPED: {what}")
 
-    def skipped_or_passed(self, what):
+    def passed(self, what):
         log(f"  {what}: ok")
 
 
