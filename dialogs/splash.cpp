@@ -53,6 +53,11 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     setObjectName(QStringLiteral("frmSplash"));
     // No title bar, no task-bar entry: a splash window, with a fixed border of its own.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // Qt does not let a splash-type window end the program when it closes. Closed before the
+    // hand-over (a window manager's close command, Alt+F4), this is the only window there is,
+    // and the program must end with it rather than run on with nothing on screen. After the
+    // hand-over the main window is showing, so closing this one ends nothing.
+    setAttribute(Qt::WA_QuitOnClose);
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::WinPanel | QFrame::Raised);
     setFont(platform::sansFont(8.25));

@@ -185,4 +185,19 @@ TEST(Splash, ClosedEarlyNeverOpensTheMainWindow) {
     EXPECT_EQ(opened, 0);
 }
 
+TEST(Splash, ClosedEarlyEndsTheProgram) {
+    korvato::test::closeAllWindows();
+    auto *splash = new Splash([] {}, kFast);
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    // Closed as a window manager closes it, while the program's event loop runs. Should the
+    // loop go on with no window left, the guard ends it with a code the test tells apart.
+    QTimer::singleShot(0, splash, [splash] { splash->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
 }  // namespace
