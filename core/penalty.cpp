@@ -17,11 +17,9 @@ std::string_view rateUnitText(RateUnit unit) {
 }
 
 std::optional<RateUnit> rateUnitFromText(std::string_view text) {
-    // The texts are distinct, so the order of the tests cannot change which unit matches.
-    static constexpr std::array<RateUnit, 6> kTestOrder{
-        RateUnit::PercentPerYear,  RateUnit::PercentPerDay, RateUnit::PermillePerYear,
-        RateUnit::PermillePerDay,  RateUnit::SumPerDay,     RateUnit::SumPerYear};
-    for (const RateUnit unit : kTestOrder) {
+    // The texts are distinct, so the order in which they are compared cannot change which
+    // unit matches.
+    for (const RateUnit unit : kRateUnitsInListOrder) {
         if (text == rateUnitText(unit)) return unit;
     }
     return std::nullopt;

@@ -8,6 +8,9 @@
 namespace korvato::seller {
 
 inline constexpr std::string_view kCompanyLine = "Vendrel veř. obch. spol.";
+inline constexpr std::string_view kCompanyFullName = "Vendrel veřejná obchodní společnost";
+// The seller's name for its programs, in the status bar and the order wizard's banner.
+inline constexpr std::string_view kSoftwareHouse = "Vendrel software";
 inline constexpr std::string_view kTelephone = "+420 555 010 203";
 inline constexpr std::string_view kWebBase = "https://www.korvato.example";
 inline constexpr std::string_view kEmail = "prodej@korvato.example";

@@ -1,24 +1,27 @@
 #include "dialogs/aboutdialog.h"
 
 #include <QFrame>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 #include <algorithm>
 
 #include "core/seller.h"
+#include "core/version.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
-#include "platform/twips.h"
 #include "platform/qtext.h"
+#include "platform/twips.h"
+#include "widgets/kit.h"
 
+using namespace Qt::StringLiterals;
 using platform::px;
-using platform::twipsRect;
+using widgets::button;
+using widgets::fittedLabel;
+using widgets::fitToText;
+using widgets::label;
 
 namespace {
 
@@ -58,75 +61,51 @@ private:
     bool m_pressed = false;
 };
 
-QLabel *label(QWidget *parent, const char *name, const QRect &place, const QString &text) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-// A label that sizes itself to its text from its top left corner.
-QLabel *fitted(QLabel *label) {
-    label->adjustSize();
-    return label;
-}
-
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("frmAboutKorvato"));
-    setWindowTitle(QStringLiteral("O programu Korvato"));
-    setWindowIcon(platform::programIcon());
-    setFont(platform::sansFont(8.25));
+AboutDialog::AboutDialog(QWidget *owner) : QDialog(owner, widgets::fixedWindowFlags()) {
+    widgets::setUpFixedWindow(*this, u"frmAboutKorvato"_s, u"O programu Korvato"_s, {3840, 3615});
     setWindowModality(Qt::ApplicationModal);
+    widgets::ignoreEscape(*this);
 
     // The OK button comes first so that it is first in the tab order: labels take no focus.
-    auto *command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setToolTip(QStringLiteral("OK"));
-    // Not the default button: Enter presses it only while it has the focus, as it has from
-    // the start.
-    command1->setAutoDefault(true);
-    command1->setDefault(false);
+    // It is no default button: Enter presses it only while it has the focus, as it has from
+    // the start. Its place depends on the window's width, worked out below.
+    QPushButton *command1 = button(this, u"Command1"_s, 0, 0, 1095, 375, u"OK"_s);
+    command1->setToolTip(u"OK"_s);
 
-    auto *picture1 = label(this, "Picture1", twipsRect(120, 120, 495, 495), QString());
-    picture1->setPixmap(platform::programLogo());
-    picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
+    const QString company = platform::toQString(korvato::seller::kCompanyFullName);
+    const QString version = platform::toQString(korvato::kVersion);
     // clang-format off
-    // control   =       (parent, name,   place in twips: left, top, width, height, text)
-    auto *label1 = label(this, "Label1", twipsRect(1080,  120, 2535, 495), QStringLiteral("Korvato"));
-    auto *label3 = label(this, "Label3", twipsRect( 120,  840, 3450, 195), kLegalLine);
-    auto *label4 = label(this, "Label4", twipsRect( 120, 1080, 2580, 195), QStringLiteral("Vendrel veřejná obchodní společnost"));
-    auto *label5 = label(this, "Label5", twipsRect( 120, 1440, 3495, 975), kLegalText);
-    auto *label2 = label(this, "Label2", twipsRect( 120, 2520, 1095, 255), QStringLiteral("Verze 2.0.3"));
+    // control                                       left   top  width height text
+    QLabel *picture1 = label(this, u"Picture1"_s,      120,  120,  495,  495, {});
+    QLabel *label1 = label(this, u"Label1"_s,         1080,  120, 2535,  495, u"Korvato"_s);
+    fittedLabel(this, u"Label3"_s,                     120,  840, kLegalLine);
+    fittedLabel(this, u"Label4"_s,                     120, 1080, company);
+    QLabel *label5 = label(this, u"Label5"_s,          120, 1440, 3495,  975, kLegalText, Qt::AlignHCenter);
+    QLabel *label2 = label(this, u"Label2"_s,          120, 2520, 1095,  255, u"Verze "_s + version);
     // clang-format on
+    picture1->setPixmap(platform::programLogo());
     label1->setFont(platform::sansFont(12, true));
-    fitted(label3);
-    fitted(label4);
     label5->setWordWrap(true);
-    label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label2->setFont(platform::sansFont(8.25, true));
 
     auto *line1 = new QFrame(this);
-    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setObjectName(u"Line1"_s);
     line1->setFrameShape(QFrame::HLine);
     line1->setFrameShadow(QFrame::Sunken);
 
     auto *lblUrl = new LinkLabel(platform::toQString(korvato::seller::kWebBase),
-                                 platform::sellerPage(QStringLiteral("/")), this);
-    lblUrl->setObjectName(QStringLiteral("LblURL"));
-    lblUrl->setToolTip(QStringLiteral("Prohlédnout www prezentaci na síti Internet"));
+                                 platform::sellerPage(u"/"_s), this);
+    lblUrl->setObjectName(u"LblURL"_s);
+    lblUrl->setToolTip(u"Prohlédnout www prezentaci na síti Internet"_s);
     lblUrl->move(platform::twipsPoint(120, 2760));
-    fitted(lblUrl);
+    fitToText(lblUrl);
     auto *lblMailto =
         new LinkLabel(platform::toQString(korvato::seller::kEmail), platform::sellerMailLink(), this);
-    lblMailto->setObjectName(QStringLiteral("LblMailto"));
-    lblMailto->setToolTip(QStringLiteral("Zaslat E-mail"));
-    fitted(lblMailto);
+    lblMailto->setObjectName(u"LblMailto"_s);
+    lblMailto->setToolTip(u"Zaslat E-mail"_s);
+    fitToText(lblMailto);
 
     // The two links stand side by side at 9.75 points. The seller's addresses are longer than
     // the 3840-twip window was drawn for, so the e-mail link starts a gap after the web link
@@ -147,16 +126,6 @@ AboutDialog::AboutDialog(QWidget *owner)
 
 void AboutDialog::exec(QWidget *owner) {
     AboutDialog dialog(owner);
-    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    widgets::centreOnScreen(dialog, owner);
     dialog.QDialog::exec();
-}
-
-void AboutDialog::keyPressEvent(QKeyEvent *event) {
-    // Esc does not close the About window; OK and the close box do.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

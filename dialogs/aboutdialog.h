@@ -9,9 +9,6 @@ public:
     // Shows a fresh About window modally, centred on the screen, and returns when it is closed.
     static void exec(QWidget *owner);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     explicit AboutDialog(QWidget *owner);
 };

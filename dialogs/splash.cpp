@@ -1,42 +1,35 @@
 #include "dialogs/splash.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
+#include "core/seller.h"
+#include "core/version.h"
 #include "platform/appicon.h"
 #include "platform/fonts.h"
+#include "platform/qtext.h"
 #include "platform/twips.h"
+#include "widgets/kit.h"
 
-using platform::twipsRect;
+using widgets::fittedLabel;
+using widgets::fitToText;
+using widgets::label;
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const QColor kPurple(128, 0, 128);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place,
-              const QFont &font, const QColor &colour = QColor()) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setFont(font);
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
-// A label that sizes itself to its text keeps its left and top edge.
-void fitToText(QLabel *label) {
-    label->resize(label->sizeHint());
+void setTextColour(QLabel *label, const QColor &colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 QTimer *timer(QObject *parent, const char *name, int interval) {
@@ -50,7 +43,7 @@ QTimer *timer(QObject *parent, const char *name, int interval) {
 
 Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *parent)
     : QFrame(parent), m_openMainWindow(std::move(openMainWindow)), m_timeScale(timeScale) {
-    setObjectName(QStringLiteral("frmSplash"));
+    setObjectName(u"frmSplash"_s);
     // No title bar, no task-bar entry: a splash window, with a fixed border of its own.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     // Qt does not let a splash-type window end the program when it closes. Closed before the
@@ -64,35 +57,36 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     setFocusPolicy(Qt::StrongFocus);  // key presses come here first, and go no further
 
     auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
+    client->setObjectName(u"client"_s);
     client->setGeometry(QRect(QPoint(frameWidth(), frameWidth()), platform::twipsSize(6915, 3255)));
     setFixedSize(client->width() + 2 * frameWidth(), client->height() + 2 * frameWidth());
 
     auto *frame1 = new QFrame(client);
-    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setObjectName(u"Frame1"_s);
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame1->setGeometry(twipsRect(150, 60, 6585, 3075));
+    frame1->setGeometry(platform::twipsRect(150, 60, 6585, 3075));
 
+    const QString company = platform::toQString(korvato::seller::kCompanyLine);
+    const QString version = platform::toQString(korvato::kVersion);
     // clang-format off
-    //                     name          text                          left   top  width height  font                                                  colour
-    auto *logo = new QLabel(frame1);
-    logo->setObjectName(QStringLiteral("imgLogo"));
-    logo->setGeometry(twipsRect(360, 240, 1335, 1425));
+    // control                                           left   top  width height text
+    QLabel *logo = label(frame1, u"imgLogo"_s,             360,  240, 1335, 1425, {});
+    QLabel *seller = label(frame1, u"Label6"_s,           3120,  480, 3255,  375, company);
+    QLabel *name = label(frame1, u"Label8"_s,             2520,  960, 3855,  615, u"Korvato"_s);
+    QLabel *versionLine = label(frame1, u"lblVersion"_s,   360, 1680, 1470,  285, u"Version "_s + version, Qt::AlignRight);
+    fittedLabel(frame1, u"lblCompany"_s,                  2160, 1800, company + u' ');
+    m_label1 = label(frame1, u"Label1"_s,                 4080, 2400, 2115,  300, u"Čekejte prosím..."_s);
+    // clang-format on
     logo->setPixmap(platform::programLogo());
     logo->setScaledContents(true);  // the 32 x 32 icon stretched to fill its box
-    label(frame1, "Label6",     QStringLiteral("Vendrel veř. obch. spol."),  twipsRect(3120, 480, 3255, 375), platform::sansFont(13.5, true),                        kPurple);
-    label(frame1, "Label8",     QStringLiteral("Korvato"),                   twipsRect(2520, 960, 3855, 615), platform::sansFont(24, true),                          kPurple);
-    auto *version =
-    label(frame1, "lblVersion", QStringLiteral("Version 2.0.3"),             twipsRect(360, 1680, 1470, 285), platform::mappedFont(QStringLiteral("Arial"), 12, true));
-    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fitToText(version);
-    auto *company =
-    label(frame1, "lblCompany", QStringLiteral("Vendrel veř. obch. spol. "), twipsRect(2160, 1800, 1665, 195), font());
-    fitToText(company);
-    m_label1 =
-    label(frame1, "Label1",     QStringLiteral("Čekejte prosím..."),         twipsRect(4080, 2400, 2115, 300), platform::sansFont(12, true),                          kRed);
-    fitToText(m_label1);
-    // clang-format on
+    seller->setFont(platform::sansFont(13.5, true));
+    name->setFont(platform::sansFont(24, true));
+    versionLine->setFont(platform::mappedFont(u"Arial"_s, 12, true));
+    m_label1->setFont(platform::sansFont(12, true));
+    for (QLabel *purple : {seller, name}) setTextColour(purple, kPurple);
+    setTextColour(m_label1, kRed);
+    // These two take the size of their text in their own font.
+    for (QLabel *fitted : {versionLine, m_label1}) fitToText(fitted);
 
     //                 timer     interval
     m_timer1 = timer(this, "Timer1", scaled(kWaitOverInterval));
@@ -108,9 +102,7 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     m_timer2->start();
     m_timer3->start();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    widgets::centreOnScreen(*this);
 }
 
 int Splash::scaled(int interval) const {
@@ -122,10 +114,8 @@ void Splash::blink() {
 }
 
 void Splash::waitOver() {
-    QPalette palette = m_label1->palette();
-    palette.setColor(QPalette::WindowText, kGreen);
-    m_label1->setPalette(palette);
-    m_label1->setText(QStringLiteral("Pokračujte prosím...."));
+    setTextColour(m_label1, kGreen);
+    m_label1->setText(u"Pokračujte prosím...."_s);
     fitToText(m_label1);  // the longer text widens it to the right
     // From here the blink is slower, counted from this moment.
     m_timer2->start(scaled(kBlinkIntervalAfterWait));

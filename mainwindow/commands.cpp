@@ -9,11 +9,12 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/skipped.h"
 #include "ordering/wizard.h"
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
 #include "platform/twips.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,7 +54,7 @@ void MainWindow::buildMenus() {
     QMenu *file = addMenu(this, "mnuFile",     QStringLiteral("&Soubor"));
     addCommand(file, "mnuFileNew",             QStringLiteral("&Nové zadání"),              QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::clearInput);
     addSeparator(file, "mnuSouborbar1");
-    addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printReport);
+    addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::tisk);
     addSeparator(file, "mnuSouborbar2");
     addCommand(file, "mnuFileExit",            QStringLiteral("&Konec"),                    none,                  &MainWindow::exitProgram);
 
@@ -62,9 +63,9 @@ void MainWindow::buildMenus() {
     addCommand(edit, "mnuEditCopy",            QStringLiteral("&Kopírovat pro úpravy"),     QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::copyFromMenu);
 
     QMenu *view = addMenu(this, "mnuView",     QStringLiteral("&Zobrazit"));
-    m_mnuViewToolbar =
+    m_toolbarToggle =
     addCommand(view, "mnuViewToolbar",         QStringLiteral("&Panel nástrojů"),           none,                  &MainWindow::toggleToolbar);
-    m_mnuViewStatusBar =
+    m_statusBarToggle =
     addCommand(view, "mnuViewStatusBar",       QStringLiteral("&Stavový řádek"),            none,                  &MainWindow::toggleStatusBar);
 
     // The ordering menu has no access key.
@@ -87,89 +88,72 @@ void MainWindow::buildMenus() {
 
     for (QMenu *menu : {file, edit, view, order, help}) bar->addMenu(menu);
 
-    for (QAction *toggle : {m_mnuViewToolbar, m_mnuViewStatusBar}) {
+    for (QAction *toggle : {m_toolbarToggle, m_statusBarToggle}) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
     }
 }
 
-void MainWindow::buildToolbar() {
-    m_tbToolbar = new QToolBar(m_client);
-    m_tbToolbar->setObjectName(QStringLiteral("tbToolbar"));
-    m_tbToolbar->setGeometry(platform::twipsRect(0, 0, 6030, 360));
-    m_tbToolbar->setMovable(false);
-    m_tbToolbar->setFloatable(false);
-    m_tbToolbar->setIconSize(QSize(16, 16));
-    m_tbToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_tbToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    // A move over the toolbar is no move over the bare window.
-    m_tbToolbar->setAttribute(Qt::WA_NoMousePropagation);
+// clang-format off
+// The pictures come from the desktop's icon theme where it has them, else our own.
+const MainWindow::ToolbarButton MainWindow::kToolbar[] = {
+    //  key             picture                    tooltip                                      command
+    {{},                nullptr,                   {},                                          nullptr},
+    {u"New",            "document-new",            u"Nové zadání",                              &MainWindow::clearInput},
+    {u"Copy",           "edit-copy",               u"Kopírovat pro úpravy",                     &MainWindow::copyFromToolbar},
+    {u"Print",          "document-print",          u"Tisk na tiskárnu",                         &MainWindow::tisk},
+    {u"Parametr",       "preferences-system",      u"Nastavení parametru pro výpočet data",     &MainWindow::openSettings},
+    {u"Calculator",     "accessories-calculator",  u"Kalkulačka",                               &MainWindow::startCalculator},
+    {u"Wordpad",        "accessories-text-editor", u"Wordpad",                                  &MainWindow::startTextEditor},
+    {{},                nullptr,                   {},                                          nullptr},
+    {u"Help",           "help-contents",           u"Nápověda programu \"Korvato\"   F1",       &MainWindow::showHelpContents},
+    {u"About",          "help-about",              u"O programu \"Korvato\"",                   &MainWindow::showAbout},
+};
+// clang-format on
 
-    // clang-format off
-    // The pictures come from the desktop's icon theme where it has them, else our own.
-    //   key           picture                    tooltip
-    const struct { const char *key; const char *picture; const char *tooltip; } entries[] = {
-        {nullptr,      nullptr,                   nullptr},
-        {"New",        "document-new",            "Nové zadání"},
-        {"Copy",       "edit-copy",               "Kopírovat pro úpravy"},
-        {"Print",      "document-print",          "Tisk na tiskárnu"},
-        {"Parametr",   "preferences-system",      "Nastavení parametru pro výpočet data"},
-        {"Calculator", "accessories-calculator",  "Kalkulačka"},
-        {"Wordpad",    "accessories-text-editor", "Wordpad"},
-        {nullptr,      nullptr,                   nullptr},
-        {"Help",       "help-contents",           "Nápověda programu \"Korvato\"   F1"},
-        {"About",      "help-about",              "O programu \"Korvato\""},
-    };
-    // clang-format on
-    for (const auto &entry : entries) {
-        if (!entry.key) {
-            m_tbToolbar->addSeparator();
+void MainWindow::buildToolbar() {
+    m_toolbar = new QToolBar(m_client);
+    m_toolbar->setObjectName(u"tbToolbar"_s);
+    m_toolbar->setGeometry(platform::twipsRect(0, 0, 6030, 360));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    // A move over the toolbar is no move over the bare window.
+    m_toolbar->setAttribute(Qt::WA_NoMousePropagation);
+
+    for (const ToolbarButton &entry : kToolbar) {
+        if (entry.key.isEmpty()) {
+            m_toolbar->addSeparator();
             continue;
         }
         const QString picture = QString::fromLatin1(entry.picture);
-        const QIcon icon = QIcon::fromTheme(
-            picture, QIcon(QStringLiteral(":/korvato/toolbar/%1.xpm").arg(picture)));
-        QAction *action = m_tbToolbar->addAction(icon, QString());
-        action->setObjectName(QString::fromLatin1(entry.key));
-        action->setData(QString::fromLatin1(entry.key));
-        action->setToolTip(QString::fromUtf8(entry.tooltip));
-        QWidget *button = m_tbToolbar->widgetForAction(action);
-        button->setObjectName(QString::fromLatin1(entry.key));
+        const QIcon icon =
+            QIcon::fromTheme(picture, QIcon(u":/korvato/toolbar/%1.xpm"_s.arg(picture)));
+        const QString key = entry.key.toString();
+        QAction *action = m_toolbar->addAction(icon, QString());
+        action->setObjectName(key);
+        action->setData(key);
+        action->setToolTip(entry.tooltip.toString());
+        QWidget *button = m_toolbar->widgetForAction(action);
+        button->setObjectName(key);
         button->setFixedSize(platform::twipsSize(345, 330));
     }
-    connect(m_tbToolbar, &QToolBar::actionTriggered, this,
+    connect(m_toolbar, &QToolBar::actionTriggered, this,
             [this](QAction *action) { dispatchToolbar(action->data().toString()); });
 }
 
 void MainWindow::dispatchToolbar(const QString &key) {
-    // clang-format off
     // Keys are compared exactly, case included; anything else, a separator's empty key among
     // them, runs nothing.
-    //   key              command
-    static const struct { QStringView key; void (MainWindow::*command)(); } commands[] = {
-        {u"Parametr",     &MainWindow::openSettings},
-        {u"New",          &MainWindow::clearInput},
-        {u"Copy",         &MainWindow::copyFromToolbar},
-        {u"Print",        &MainWindow::printReport},
-        {u"Calculator",   &MainWindow::startCalculator},
-        {u"Wordpad",      &MainWindow::startTextEditor},
-        {u"Help",         &MainWindow::showHelpContents},
-        {u"About",        &MainWindow::showAbout},
-    };
-    // clang-format on
-    korvato::skipped([&] {
-        for (const auto &command : commands) {
-            if (key == command.key) {
-                (this->*command.command)();
-                return;
-            }
+    if (key.isEmpty()) return;
+    for (const ToolbarButton &entry : kToolbar) {
+        if (key == entry.key) {
+            (this->*entry.command)();
+            return;
         }
-    });
-}
-
-void MainWindow::printReport() {
-    // Both callers drop a failing report silently.
-    korvato::skipped([this] { tisk(); });
+    }
 }
 
 void MainWindow::copyFromMenu() {
@@ -196,11 +180,11 @@ void MainWindow::showAbout() {
 
 void MainWindow::toggleToolbar() {
     // The item has already flipped its own check mark; the bar follows it.
-    m_tbToolbar->setVisible(m_mnuViewToolbar->isChecked());
+    m_toolbar->setVisible(m_toolbarToggle->isChecked());
 }
 
 void MainWindow::toggleStatusBar() {
-    m_stbBottom->setVisible(m_mnuViewStatusBar->isChecked());
+    m_statusBar->setVisible(m_statusBarToggle->isChecked());
 }
 
 void MainWindow::showHelpContents() {
@@ -210,25 +194,27 @@ void MainWindow::showHelpIndex() {
     platform::showHelp(platform::HelpCommand::PartialKey);
 }
 
+// A link that no browser or mail program answers opens nothing, and the program goes on.
 void MainWindow::orderByEmail() {
-    korvato::skipped([] { platform::openLink(platform::sellerMailLink()); });
+    platform::openLink(platform::sellerMailLink());
 }
 void MainWindow::openWebShop() {
-    korvato::skipped(
-        [] { platform::openLink(platform::sellerPage(QStringLiteral("/obchod.htm"))); });
+    platform::openLink(platform::sellerPage(u"/obchod.htm"_s));
 }
 void MainWindow::openTechnicalSupport() {
-    korvato::skipped(
-        [] { platform::openLink(platform::sellerPage(QStringLiteral("/techhelp.htm"))); });
+    platform::openLink(platform::sellerPage(u"/techhelp.htm"_s));
 }
 void MainWindow::openSoftwarePage() {
-    korvato::skipped(
-        [] { platform::openLink(platform::sellerPage(QStringLiteral("/software.htm"))); });
+    platform::openLink(platform::sellerPage(u"/software.htm"_s));
 }
 
+// The first of these found on PATH is what the "Calculator" and "Wordpad" buttons start; where
+// none is found or none starts, nothing happens.
 void MainWindow::startCalculator() {
-    platform::startFirstProgram(kCalculators);
+    platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
+                                 u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s});
 }
 void MainWindow::startTextEditor() {
-    platform::startFirstProgram(kTextEditors);
+    platform::startFirstProgram({u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"mousepad"_s,
+                                 u"pluma"_s, u"featherpad"_s});
 }

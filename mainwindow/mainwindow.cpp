@@ -18,9 +18,9 @@
 
 #include "core/daycount.h"
 #include "core/penalty.h"
-#include "mainwindow/captionframe.h"
+#include "core/seller.h"
+#include "core/version.h"
 #include "mainwindow/datepicker.h"
-#include "mainwindow/skipped.h"
 #include "output/report.h"
 #include "platform/appicon.h"
 #include "platform/clipboard.h"
@@ -31,12 +31,24 @@
 #include "platform/printer.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
-#include "platform/twips.h"
 #include "platform/qtext.h"
+#include "platform/twips.h"
+#include "widgets/kit.h"
 
-using platform::twipsRect;
+using namespace Qt::StringLiterals;
+using widgets::button;
+using widgets::edit;
+using widgets::fittedLabel;
+using widgets::frame;
+using widgets::horizontalLine;
 
 namespace {
+
+// What the unit field shows while no unit is chosen.
+const QString kChooseUnit = u"Vyberte sazbu"_s;
+// The hints that a pointer over the two fields shows, and typing into them too.
+const QString kAmountHint = u"Haléře oddělte tečkou!"_s;
+const QString kRateHint = u"Desetinné číslo oddělte tečkou!"_s;
 
 std::chrono::year_month_day toYearMonthDay(const QDate &date) {
     return std::chrono::year_month_day{std::chrono::year{date.year()},
@@ -44,24 +56,24 @@ std::chrono::year_month_day toYearMonthDay(const QDate &date) {
                                        std::chrono::day{static_cast<unsigned>(date.day())}};
 }
 
-QLabel *captionLabel(QWidget *parent, const QString &text, int left, int top) {
-    auto *label = new QLabel(text, parent);
-    label->move(platform::twipsPoint(left, top));
-    label->adjustSize();  // the caption labels size themselves to their text
-    return label;
-}
-
 // The three results: a single-line border and a fixed size, whatever the text.
-QLabel *resultLabel(QWidget *parent, const char *name, const QRect &place) {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setFixedSize(place.size());
+QLabel *resultLabel(QWidget *parent, const QString &name, int left, int top, int width,
+                    int height) {
+    QLabel *label = widgets::label(parent, name, left, top, width, height, {});
+    label->setFixedSize(label->size());
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
     label->setIndent(2);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
+}
+
+DatePicker *datePicker(QWidget *parent, const QString &name, int left, int top, int width,
+                       int height) {
+    auto *picker = new DatePicker(parent);
+    picker->setObjectName(name);
+    picker->setGeometry(platform::twipsRect(left, top, width, height));
+    return picker;
 }
 
 // The unit field is as wide as the layout says, and its longest units only just fit: its
@@ -82,28 +94,29 @@ private:
     static constexpr int kGiven = 6;
 };
 
-// A line under a frame's caption, from (x1, y) to (x2, y) in twips.
-void captionLine(QWidget *frame, const char *name, int x1, int y, int x2) {
-    auto *line = new QFrame(frame);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameStyle(QFrame::HLine | QFrame::Plain);
-    line->setLineWidth(1);
-    line->setGeometry(platform::px(x1), platform::px(y), platform::px(x2) - platform::px(x1) + 1,
-                      1);
+// The unit: an editable list whose text is matched character for character.
+QComboBox *unitField(QWidget *parent, const QString &name, int left, int top, int width,
+                     int height) {
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(platform::twipsRect(left, top, width, height));
+    auto *style = new UnitFieldStyle;
+    style->setParent(combo);
+    combo->setStyle(style);
+    combo->setEditable(true);
+    // Qt's completion would turn "% Ročně" into "% ročně" behind the user's back, and a typed
+    // text must never join the list.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setEditText(kChooseUnit);
+    return combo;
 }
 
 }  // namespace
 
-const QStringList MainWindow::kCalculators{
-    QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),     QStringLiteral("galculator"),
-    QStringLiteral("qalculate-gtk"),    QStringLiteral("mate-calc"), QStringLiteral("xcalc")};
-const QStringList MainWindow::kTextEditors{
-    QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-    QStringLiteral("mousepad"),          QStringLiteral("pluma"), QStringLiteral("featherpad")};
-
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("frmZadání"));
-    setWindowTitle(QStringLiteral("Korvato"));
+    setObjectName(u"frmZadání"_s);
+    setWindowTitle(u"Korvato"_s);
     setWindowIcon(platform::programIcon());
     // Unloading the window discards it, and with it the dialogs it owns.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -121,152 +134,126 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // the border changes nothing, and there is no maximize button. Placed before the load, so
     // that a message the load shows stands where the window will appear.
     setFixedSize(sizeHint());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    widgets::centreOnScreen(*this);
     load();
-    m_dtPicker1->setFocus();
+    m_dueDate->setFocus();
 }
 
 void MainWindow::buildLayout() {
     // The client area below the menu bar. The toolbar and the status bar are drawn inside it
     // at fixed places, so hiding either leaves its strip empty and no frame moves.
     m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setObjectName(u"client"_s);
     m_client->setFixedSize(platform::twipsSize(6030, 4785));
     m_client->setFont(platform::sansFont(8.25));
     setCentralWidget(m_client);
-
-    const QString pickerTip =
-        QStringLiteral("Datum vyberte klepnutím na šipku, nebo přepište ručně");
+    constexpr auto accent = widgets::CaptionFrame::CaptionColour::Accent;
 
     // clang-format off
-    //                                       caption                          left   top  width height
-    m_frame1 = new CaptionFrame(QStringLiteral("Zadání data"), m_client);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(twipsRect(240, 480, 5535, 1455));
-    captionLine(m_frame1, "Line1", 120, 240, 1200);
-    captionLabel(m_frame1, QStringLiteral("Zadejte datum splatnosti faktury"),        240,  360)->setObjectName(QStringLiteral("Label2"));
-    captionLabel(m_frame1, QStringLiteral("Zadejte datum, ke kterému počítáte penále"), 240, 720)->setObjectName(QStringLiteral("Label3"));
-    captionLabel(m_frame1, QStringLiteral("Trvání dluhu ve dnech "),                  240, 1080)->setObjectName(QStringLiteral("Label4"));
-    m_dtPicker1 = new DatePicker(m_frame1);
-    m_dtPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    m_dtPicker1->setGeometry(twipsRect(3480, 240, 1575, 315));
-    m_dtPicker1->setToolTip(pickerTip);
-    m_dtPicker2 = new DatePicker(m_frame1);
-    m_dtPicker2->setObjectName(QStringLiteral("DTPicker2"));
-    m_dtPicker2->setGeometry(twipsRect(3480, 600, 1575, 315));
-    m_dtPicker2->setToolTip(pickerTip);
-    m_label1 = resultLabel(m_frame1, "Label1",                                       twipsRect(3480, 960, 1575, 315));
-    m_label1->setToolTip(QStringLiteral("Zde se zobrazí počet dnů trvání dluhu"));
+    // control                                              left   top  width height text
+    QWidget *dates = frame(m_client, u"Frame1"_s,             240,  480, 5535, 1455, u"Zadání data"_s, accent);
+    horizontalLine(dates, u"Line1"_s,                         120,  240, 1200);
+    fittedLabel(dates, u"Label2"_s,                           240,  360, u"Zadejte datum splatnosti faktury"_s);
+    fittedLabel(dates, u"Label3"_s,                           240,  720, u"Zadejte datum, ke kterému počítáte penále"_s);
+    fittedLabel(dates, u"Label4"_s,                           240, 1080, u"Trvání dluhu ve dnech "_s);
+    m_dueDate = datePicker(dates, u"DTPicker1"_s,            3480,  240, 1575,  315);
+    m_endDate = datePicker(dates, u"DTPicker2"_s,            3480,  600, 1575,  315);
+    m_dayCount = resultLabel(dates, u"Label1"_s,             3480,  960, 1575,  315);
 
-    m_frame2 = new CaptionFrame(QStringLiteral("Zadání dlužné částky a sazby"), m_client);
-    m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_frame2->setGeometry(twipsRect(240, 2040, 5535, 1095));
-    captionLine(m_frame2, "Line2", 120, 240, 2640);
-    captionLabel(m_frame2, QStringLiteral("Dlužná částka"),                           240,  360)->setObjectName(QStringLiteral("Label5"));
-    captionLabel(m_frame2, QStringLiteral("Úroková sazba "),                          240,  720)->setObjectName(QStringLiteral("Label6"));
-    m_text3 = new QLineEdit(m_frame2);
-    m_text3->setObjectName(QStringLiteral("Text3"));
-    m_text3->setGeometry(twipsRect(3480, 240, 1575, 315));
-    m_text3->setToolTip(QStringLiteral("Jako oddělovače pro haléře použijte tečku !"));
-    m_combo1 = new QComboBox(m_frame2);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setGeometry(twipsRect(1680, 600, 1575, 315));
-    auto *unitStyle = new UnitFieldStyle;
-    unitStyle->setParent(m_combo1);
-    m_combo1->setStyle(unitStyle);
-    m_combo1->setEditable(true);
-    // The unit is matched character for character: Qt's completion would turn "% Ročně" into
-    // "% ročně" behind the user's back, and a typed text must never join the list.
-    m_combo1->setCompleter(nullptr);
-    m_combo1->setInsertPolicy(QComboBox::NoInsert);
-    m_combo1->setEditText(QStringLiteral("Vyberte sazbu"));
-    m_combo1->setToolTip(QStringLiteral("Vyberte si z nabídky sazbu"));
-    m_text4 = new QLineEdit(m_frame2);
-    m_text4->setObjectName(QStringLiteral("Text4"));
-    m_text4->setGeometry(twipsRect(3480, 600, 1575, 315));
-    m_text4->setToolTip(QStringLiteral("Zde zadejte sazbu jako číslo, desetinné číslo oddělte tečkou"));
+    QWidget *inputs = frame(m_client, u"Frame2"_s,            240, 2040, 5535, 1095, u"Zadání dlužné částky a sazby"_s, accent);
+    horizontalLine(inputs, u"Line2"_s,                        120,  240, 2640);
+    fittedLabel(inputs, u"Label5"_s,                          240,  360, u"Dlužná částka"_s);
+    fittedLabel(inputs, u"Label6"_s,                          240,  720, u"Úroková sazba "_s);
+    m_amount = edit(inputs, u"Text3"_s,                      3480,  240, 1575,  315);
+    m_unit = unitField(inputs, u"Combo1"_s,                  1680,  600, 1575,  315);
+    m_rate = edit(inputs, u"Text4"_s,                        3480,  600, 1575,  315);
 
-    m_frame3 = new CaptionFrame(QStringLiteral("Výsledek"), m_client);
-    m_frame3->setObjectName(QStringLiteral("Frame3"));
-    m_frame3->setGeometry(twipsRect(240, 3240, 5535, 1095));
-    captionLine(m_frame3, "Line3", 120, 240, 900);
-    m_command4 = new QPushButton(m_frame3);
-    m_command4->setObjectName(QStringLiteral("Command4"));
-    m_command4->setGeometry(twipsRect(1680, 120, 375, 315));
-    m_command4->setToolTip(QStringLiteral("Po stisknutí program vypočte penále"));
-    m_command4->hide();  // never shown; every change of an input recalculates anyway
-    captionLabel(m_frame3, QStringLiteral("Penále za zadané období"),                 240,  360)->setObjectName(QStringLiteral("Label7"));
-    captionLabel(m_frame3, QStringLiteral("Penále za zadané období + dlužná částka"), 240,  720)->setObjectName(QStringLiteral("Label8"));
-    m_label9 = resultLabel(m_frame3, "Label9",                                        twipsRect(3480, 240, 1575, 315));
-    m_label9->setToolTip(QStringLiteral("Zde se zobrazí penále za zadané období"));
-    m_label10 = resultLabel(m_frame3, "Label10",                                      twipsRect(3480, 600, 1575, 315));
-    m_label10->setToolTip(QStringLiteral("Zde se zobrazí penále spolu s dlužnou částkou"));
+    QWidget *results = frame(m_client, u"Frame3"_s,           240, 3240, 5535, 1095, u"Výsledek"_s, accent);
+    horizontalLine(results, u"Line3"_s,                       120,  240,  900);
+    m_recalculate = button(results, u"Command4"_s,           1680,  120,  375,  315, {});
+    fittedLabel(results, u"Label7"_s,                         240,  360, u"Penále za zadané období"_s);
+    fittedLabel(results, u"Label8"_s,                         240,  720, u"Penále za zadané období + dlužná částka"_s);
+    m_penalty = resultLabel(results, u"Label9"_s,            3480,  240, 1575,  315);
+    m_total = resultLabel(results, u"Label10"_s,             3480,  600, 1575,  315);
+
+    // control              tooltip
+    const QString pickerTip = u"Datum vyberte klepnutím na šipku, nebo přepište ručně"_s;
+    m_dueDate->setToolTip(pickerTip);
+    m_endDate->setToolTip(pickerTip);
+    m_dayCount->setToolTip(u"Zde se zobrazí počet dnů trvání dluhu"_s);
+    m_amount->setToolTip(u"Jako oddělovače pro haléře použijte tečku !"_s);
+    m_unit->setToolTip(u"Vyberte si z nabídky sazbu"_s);
+    m_rate->setToolTip(u"Zde zadejte sazbu jako číslo, desetinné číslo oddělte tečkou"_s);
+    m_recalculate->setToolTip(u"Po stisknutí program vypočte penále"_s);
+    m_penalty->setToolTip(u"Zde se zobrazí penále za zadané období"_s);
+    m_total->setToolTip(u"Zde se zobrazí penále spolu s dlužnou částkou"_s);
     // clang-format on
+    m_recalculate->hide();  // never shown; every change of an input recalculates anyway
 
     // The keyboard reaches the unit before the amount and the rate, although it stands below
     // the amount.
-    setTabOrder(m_dtPicker1, m_dtPicker2);
-    setTabOrder(m_dtPicker2, m_combo1);
-    setTabOrder(m_combo1, m_text3);
-    setTabOrder(m_text3, m_text4);
+    setTabOrder(m_dueDate, m_endDate);
+    setTabOrder(m_endDate, m_unit);
+    setTabOrder(m_unit, m_amount);
+    setTabOrder(m_amount, m_rate);
 
-    connect(m_dtPicker1, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
-    connect(m_dtPicker2, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
-    connect(m_dtPicker1, &DatePicker::sameDateClicked, this, &MainWindow::onDateChanged);
-    connect(m_dtPicker2, &DatePicker::sameDateClicked, this, &MainWindow::onDateChanged);
+    // control     event                         handler
+    connect(m_dueDate, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
+    connect(m_endDate, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
+    connect(m_dueDate, &DatePicker::sameDateClicked, this, &MainWindow::onDateChanged);
+    connect(m_endDate, &DatePicker::sameDateClicked, this, &MainWindow::onDateChanged);
     // Typing in the unit field and choosing from its list both recalculate; choosing the unit
     // already shown does too, which is why this listens to activated, not to a change of index.
-    connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::vypocet);
-    connect(m_combo1, &QComboBox::activated, this, &MainWindow::vypocet);
+    connect(m_unit->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::vypocet);
+    connect(m_unit, &QComboBox::activated, this, &MainWindow::vypocet);
     // textChanged, not textEdited: the clearing of the input relies on a text set by the
     // program running the same handling as a typed one.
-    connect(m_text3, &QLineEdit::textChanged, this, &MainWindow::onAmountChanged);
-    connect(m_text4, &QLineEdit::textChanged, this, &MainWindow::onRateChanged);
-    connect(m_command4, &QPushButton::clicked, this, &MainWindow::vypocet);
+    connect(m_amount, &QLineEdit::textChanged, this, &MainWindow::onAmountChanged);
+    connect(m_rate, &QLineEdit::textChanged, this, &MainWindow::onRateChanged);
+    connect(m_recalculate, &QPushButton::clicked, this, &MainWindow::vypocet);
 }
 
 void MainWindow::buildStatusBar() {
-    m_stbBottom = new QStatusBar(m_client);
-    m_stbBottom->setObjectName(QStringLiteral("stbBottom"));
-    m_stbBottom->setGeometry(twipsRect(0, 4455, 6030, 330));
-    m_stbBottom->setSizeGripEnabled(false);
-    m_stbBottom->setToolTip(QStringLiteral("Stavový řádek programu"));
+    m_statusBar = new QStatusBar(m_client);
+    m_statusBar->setObjectName(u"stbBottom"_s);
+    m_statusBar->setGeometry(platform::twipsRect(0, 4455, 6030, 330));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setToolTip(u"Stavový řádek programu"_s);
     // A move over the status bar is no move over the bare window.
-    m_stbBottom->setAttribute(Qt::WA_NoMousePropagation);
+    m_statusBar->setAttribute(Qt::WA_NoMousePropagation);
 
     // clang-format off
-    //                     panel              width (twips)
-    const struct { const char *name; int width; } panels[] = {
-        {"stbBottomDate", 1000},
-        {"stbBottomTime", 1000},
-        {"stbBottomHint", 3078},
-        {"stbBottomNum", 600},
+    //   panel                 width (twips)  held as
+    const struct { const char *name; int width; QLabel **panel; } panels[] = {
+        {"stbBottomDate",      1000,          &m_datePanel},
+        {"stbBottomTime",      1000,          &m_timePanel},
+        {"stbBottomHint",      3078,          &m_hintPanel},
+        {"stbBottomNum",        600,          &m_numLockPanel},
     };
     // clang-format on
     for (const auto &panel : panels) {
-        auto *label = new QLabel(m_stbBottom);
+        auto *label = new QLabel(m_statusBar);
         label->setObjectName(QString::fromLatin1(panel.name));
         label->setFixedWidth(platform::px(panel.width));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setLineWidth(1);
         label->setIndent(2);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_stbBottom->addWidget(label);
-        m_panels.append(label);
+        m_statusBar->addWidget(label);
+        *panel.panel = label;
     }
-    m_panels[2]->setText(QStringLiteral("Vendrel software Korvato 2.0.3"));
-    m_panels[3]->setText(QStringLiteral("NUM"));
+    m_hintPanel->setText(platform::toQString(korvato::seller::kSoftwareHouse) + u" Korvato "_s +
+                         platform::toQString(korvato::kVersion));
+    m_numLockPanel->setText(u"NUM"_s);
 
     m_clockTimer = new QTimer(this);
-    m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    m_clockTimer->setObjectName(u"clockTimer"_s);
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::refreshClock);
     m_clockTimer->start(1000);
     refreshClock();
     // Num Lock can change in any window, so its state is asked for rather than waited for.
     m_numLockTimer = new QTimer(this);
-    m_numLockTimer->setObjectName(QStringLiteral("numLockTimer"));
+    m_numLockTimer->setObjectName(u"numLockTimer"_s);
     connect(m_numLockTimer, &QTimer::timeout, this, &MainWindow::refreshNumLock);
     m_numLockTimer->start(250);
     refreshNumLock();
@@ -274,13 +261,13 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::refreshClock() {
     const QDateTime now = platform::Clock::now();
-    m_panels[0]->setText(platform::formatShortDate(now.date()));
-    m_panels[1]->setText(platform::regionalLocale().toString(now.time(), QLocale::ShortFormat));
+    m_datePanel->setText(platform::formatShortDate(now.date()));
+    m_timePanel->setText(platform::regionalLocale().toString(now.time(), QLocale::ShortFormat));
 }
 
 void MainWindow::refreshNumLock() {
     // Greyed while Num Lock is off, and where its state cannot be read at all.
-    m_panels[3]->setEnabled(platform::numLockState().value_or(false));
+    m_numLockPanel->setEnabled(platform::numLockState().value_or(false));
 }
 
 void MainWindow::setUpHints() {
@@ -299,20 +286,18 @@ void MainWindow::setUpHints() {
     // lines have no mouse tracking, so moves over them are dropped there and leave the hint.
     m_client->setMouseTracking(true);
     m_client->installEventFilter(this);
-    m_hints.insert(m_client, QStringLiteral("Korvato 2.0.3"));
-    hint(m_dtPicker1, QStringLiteral("Vyberte datum klepnutím na šipku"));
-    hint(m_dtPicker2, QStringLiteral("Vyberte datum klepnutím na šipku"));
-    hint(m_text3, QStringLiteral("Haléře oddělte tečkou!"));
-    hint(m_text4, QStringLiteral("Desetinné číslo oddělte tečkou!"));
-    hint(m_label1, QStringLiteral("Trvání dluhu ve dnech"));
-    hint(m_label9, QStringLiteral("Vypočtené Penále"));
-    hint(m_label10, QStringLiteral("Penále s dlužnou částkou"));
+    m_hints.insert(m_client, u"Korvato "_s + platform::toQString(korvato::kVersion));
+    hint(m_dueDate, u"Vyberte datum klepnutím na šipku"_s);
+    hint(m_endDate, u"Vyberte datum klepnutím na šipku"_s);
+    hint(m_amount, kAmountHint);
+    hint(m_rate, kRateHint);
+    hint(m_dayCount, u"Trvání dluhu ve dnech"_s);
+    hint(m_penalty, u"Vypočtené Penále"_s);
+    hint(m_total, u"Penále s dlužnou částkou"_s);
 
     // Text fields claim Ctrl+C (and would claim others) for themselves; the window's
     // shortcuts must win while a field has the focus.
-    for (QWidget *field : {static_cast<QWidget *>(m_dtPicker1), static_cast<QWidget *>(m_dtPicker2),
-                           static_cast<QWidget *>(m_combo1), static_cast<QWidget *>(m_text3),
-                           static_cast<QWidget *>(m_text4)}) {
+    for (QWidget *field : QWidgetList{m_dueDate, m_endDate, m_unit, m_amount, m_rate}) {
         field->installEventFilter(this);
         for (QWidget *part : field->findChildren<QWidget *>()) part->installEventFilter(this);
     }
@@ -338,47 +323,45 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void MainWindow::setHint(const QString &hint) {
-    m_panels[2]->setText(hint);
+    m_hintPanel->setText(hint);
 }
 
 void MainWindow::load() {
-    korvato::skipped([this] {
-        if (const auto stored = platform::SettingsStore::pripocitat()) {
-            m_pripocitat = stored->toStdString();
-        }
-    });
+    // An unreadable store gives no offset, which counts as none.
+    if (const auto stored = platform::SettingsStore::pripocitat()) {
+        m_storedOffset = stored->toStdString();
+    }
     // Each date set here is a change of date: the day count is there from the start, and a
     // stored offset that is no number is reported at once.
-    korvato::skipped([this] { m_dtPicker1->setDate(platform::Clock::today()); });
-    korvato::skipped([this] { m_dtPicker2->setDate(platform::Clock::today()); });
+    m_dueDate->setDate(platform::Clock::today());
+    m_endDate->setDate(platform::Clock::today());
     // The help file needs no registering here: the help viewer finds it beside the program.
     for (const korvato::RateUnit unit : korvato::kRateUnitsInListOrder) {
-        korvato::skipped(
-            [this, unit] { m_combo1->addItem(platform::toQString(korvato::rateUnitText(unit))); });
+        m_unit->addItem(platform::toQString(korvato::rateUnitText(unit)));
     }
     // Filling an empty list selects its first entry; nothing is to be selected yet.
-    m_combo1->setCurrentIndex(-1);
-    m_combo1->setEditText(QStringLiteral("Vyberte sazbu"));
+    m_unit->setCurrentIndex(-1);
+    m_unit->setEditText(kChooseUnit);
 }
 
 void MainWindow::vypocet() {
-    const std::string dayCount = m_label1->text().toStdString();
-    const std::string amount = m_text3->text().toStdString();
-    const std::string rate = m_text4->text().toStdString();
-    const std::string unit = m_combo1->currentText().toStdString();
-    const std::string penalty = m_label9->text().toStdString();
+    const std::string dayCount = m_dayCount->text().toStdString();
+    const std::string amount = m_amount->text().toStdString();
+    const std::string rate = m_rate->text().toStdString();
+    const std::string unit = m_unit->currentText().toStdString();
+    const std::string penalty = m_penalty->text().toStdString();
     const korvato::CalculationResult result =
         korvato::vypocet({dayCount, amount, rate, unit, penalty}, platform::numberFormat());
-    if (result.penalty) m_label9->setText(QString::fromStdString(*result.penalty));
-    m_label10->setText(QString::fromStdString(result.total));
+    if (result.penalty) m_penalty->setText(QString::fromStdString(*result.penalty));
+    m_total->setText(QString::fromStdString(result.total));
 }
 
 void MainWindow::vypocetDnu() {
     const korvato::DayCountResult result = korvato::vypocetDnu(
-        toYearMonthDay(m_dtPicker1->date()), toYearMonthDay(m_dtPicker2->date()), m_pripocitat,
+        toYearMonthDay(m_dueDate->date()), toYearMonthDay(m_endDate->date()), m_storedOffset,
         platform::numberFormat());
     if (result.text) {
-        m_label1->setText(QString::fromStdString(*result.text));
+        m_dayCount->setText(QString::fromStdString(*result.text));
         return;
     }
     QStringList lines;
@@ -397,18 +380,18 @@ void MainWindow::onDateChanged() {
 
 void MainWindow::onAmountChanged() {
     vypocet();
-    setHint(QStringLiteral("Haléře oddělte tečkou!"));
+    setHint(kAmountHint);
 }
 
 void MainWindow::onRateChanged() {
     vypocet();
-    setHint(QStringLiteral("Desetinné číslo oddělte tečkou!"));
+    setHint(kRateHint);
 }
 
 output::ResultTexts MainWindow::resultTexts() const {
-    return {platform::formatShortDate(m_dtPicker1->date()),
-            platform::formatShortDate(m_dtPicker2->date()), m_text3->text(), m_label9->text(),
-            m_label10->text()};
+    return {platform::formatShortDate(m_dueDate->date()),
+            platform::formatShortDate(m_endDate->date()), m_amount->text(), m_penalty->text(),
+            m_total->text()};
 }
 
 void MainWindow::tisk() {
@@ -423,10 +406,10 @@ void MainWindow::kopirovat(output::SummaryVariant variant) {
 void MainWindow::clearInput() {
     // Emptying a text field that held text is a change of it: its recalculation and hint run
     // before the next step. The results are emptied last, so they stay empty.
-    m_text3->setText(QString());
-    m_text4->setText(QString());
-    m_label9->setText(QString());
-    m_label10->setText(QString());
+    m_amount->setText(QString());
+    m_rate->setText(QString());
+    m_penalty->setText(QString());
+    m_total->setText(QString());
 }
 
 void MainWindow::changeEvent(QEvent *event) {

@@ -11,7 +11,6 @@
 #include "output/resulttexts.h"
 #include "output/summary.h"
 
-class CaptionFrame;
 class DatePicker;
 class QComboBox;
 class QLabel;
@@ -33,21 +32,9 @@ public:
     // today (each a date change, so the day count is filled at once), the unit list.
     explicit MainWindow(QWidget *parent = nullptr);
 
-    // The recalculation of the penalty and the total from the texts on screen.
-    void vypocet();
-    // The day count into Label1; a stored offset that is no number beeps and says so.
-    void vypocetDnu();
-    // The printed report on the default printer; with no printer nothing happens.
-    void tisk();
-    // The clipboard summary, in the menu's or the toolbar's variant.
-    void kopirovat(output::SummaryVariant variant);
-
-    // The toolbar's buttons are told apart by their keys only, as the image list named them.
+    // The toolbar's buttons are told apart by their keys only, as the image list named them;
+    // an unknown key runs nothing.
     void dispatchToolbar(const QString &key);
-
-    // The first of these found on PATH is what the "Calculator" and "Wordpad" buttons start.
-    static const QStringList kCalculators;
-    static const QStringList kTextEditors;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +42,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    using Command = void (MainWindow::*)();
+
     void buildLayout();
     void buildMenus();
     void buildToolbar();
@@ -63,8 +52,28 @@ private:
     void load();
 
     QAction *addCommand(QMenu *menu, const char *name, const QString &caption,
-                        const QKeySequence &shortcut, void (MainWindow::*command)());
+                        const QKeySequence &shortcut, Command command);
     void addSeparator(QMenu *menu, const char *name);
+
+    // The toolbar, left to right: each button's key, picture and tooltip, and the command it
+    // runs. An entry with no key is a separator.
+    struct ToolbarButton {
+        QStringView key;
+        const char *picture;
+        QStringView tooltip;
+        Command command;
+    };
+    static const ToolbarButton kToolbar[10];
+
+    // The recalculation of the penalty and the total from the texts on screen.
+    void vypocet();
+    // The day count into Label1; a stored offset that is no number beeps and says so.
+    void vypocetDnu();
+    // The printed report on the default printer; with no printer nothing happens.
+    void tisk();
+    // The clipboard summary, in the menu's or the toolbar's variant.
+    void kopirovat(output::SummaryVariant variant);
+    output::ResultTexts resultTexts() const;
 
     // Event handling.
     void onDateChanged();
@@ -76,8 +85,8 @@ private:
 
     // Commands.
     void clearInput();
-    void printReport();
     void copyFromMenu();
+    void copyFromToolbar();
     void exitProgram();
     void openSettings();
     void toggleToolbar();
@@ -90,35 +99,35 @@ private:
     void openTechnicalSupport();
     void openSoftwarePage();
     void showAbout();
-    void copyFromToolbar();
     void startCalculator();
     void startTextEditor();
 
-    output::ResultTexts resultTexts() const;
-
     // The day-count offset exactly as stored, read once at load; nullopt when the store could
     // not be read, which counts as no offset.
-    std::optional<std::string> m_pripocitat;
+    std::optional<std::string> m_storedOffset;
 
     QWidget *m_client = nullptr;
-    QToolBar *m_tbToolbar = nullptr;
-    CaptionFrame *m_frame1 = nullptr;
-    DatePicker *m_dtPicker1 = nullptr;
-    DatePicker *m_dtPicker2 = nullptr;
-    QLabel *m_label1 = nullptr;
-    CaptionFrame *m_frame2 = nullptr;
-    QLineEdit *m_text3 = nullptr;
-    QComboBox *m_combo1 = nullptr;
-    QLineEdit *m_text4 = nullptr;
-    CaptionFrame *m_frame3 = nullptr;
-    QPushButton *m_command4 = nullptr;
-    QLabel *m_label9 = nullptr;
-    QLabel *m_label10 = nullptr;
-    QStatusBar *m_stbBottom = nullptr;
-    QList<QLabel *> m_panels;  // the status bar's four panels, left to right
+    QToolBar *m_toolbar = nullptr;
+    // Inputs.
+    DatePicker *m_dueDate = nullptr;
+    DatePicker *m_endDate = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QComboBox *m_unit = nullptr;
+    QLineEdit *m_rate = nullptr;
+    // Results.
+    QLabel *m_dayCount = nullptr;
+    QLabel *m_penalty = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_recalculate = nullptr;  // never shown
 
-    QAction *m_mnuViewToolbar = nullptr;
-    QAction *m_mnuViewStatusBar = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_datePanel = nullptr;
+    QLabel *m_timePanel = nullptr;
+    QLabel *m_hintPanel = nullptr;
+    QLabel *m_numLockPanel = nullptr;
+
+    QAction *m_toolbarToggle = nullptr;
+    QAction *m_statusBarToggle = nullptr;
 
     QHash<QObject *, QString> m_hints;  // what moving the pointer over a widget shows
     QList<QKeySequence> m_shortcuts;    // the menu's shortcuts, which outrank the text fields'

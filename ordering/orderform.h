@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -29,28 +28,26 @@ class OrderForm : public QWidget {
 
 public:
     // Shows the one order form, modeless and without owner. A form that is already open only
-    // comes forward: it keeps the texts it copied when it opened. `wizard` is closed after
-    // printing, unless it has been closed already.
-    static void open(const OrderTexts &texts, QWidget *wizard);
+    // comes forward: it keeps the texts it copied when it opened.
+    static void open(const OrderTexts &texts);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    OrderForm(const OrderTexts &texts, QWidget *wizard);
+    explicit OrderForm(const OrderTexts &texts);
 
     void buildLayout();
     void load(const OrderTexts &texts);
     void tisk();
     void paintOnWindowBackground();
 
-    QPointer<QWidget> m_wizard;
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command2 = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_cancel = nullptr;
     std::array<QGroupBox *, 4> m_frames{};  // Frame1 ... Frame4
-    std::array<QLineEdit *, 18> m_text{};   // Text1 ... Text18 at index 0 ... 17
-    QLineEdit *m_txtPocetKusu = nullptr;
-    QLineEdit *m_txtCenaZaKus = nullptr;
-    QLineEdit *m_txtCenaCelkem = nullptr;
-    QLabel *m_label5 = nullptr;
+    std::array<QLineEdit *, 18> m_fields{};   // Text1 ... Text18 at index 0 ... 17
+    QLineEdit *m_copies = nullptr;
+    QLineEdit *m_pricePerCopy = nullptr;
+    QLineEdit *m_totalPrice = nullptr;
+    QLabel *m_date = nullptr;
 };

@@ -7,16 +7,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ordering/layout.h"
+#include "core/seller.h"
 #include "ordering/price.h"
 #include "platform/fonts.h"
+#include "platform/qtext.h"
 #include "platform/regional.h"
 #include "platform/twips.h"
+#include "widgets/kit.h"
 
 using namespace Qt::StringLiterals;
-using ordering::layout::button;
-using ordering::layout::edit;
-using ordering::layout::label;
+using widgets::button;
+using widgets::edit;
+using widgets::label;
 
 namespace {
 
@@ -55,25 +57,28 @@ QLabel *stepLabels(QFrame *panel, int panelIndex, const QString &caption,
 
 }  // namespace
 
-void Wizard::open(QWidget *owner) {
+Wizard *Wizard::openWizard() {
     // A wizard on its way out (closed, not yet deleted) no longer counts as open.
-    if (instance() && instance()->isVisible()) {
-        instance()->raise();
-        instance()->activateWindow();
+    return instance() && instance()->isVisible() ? instance().data() : nullptr;
+}
+
+void Wizard::open(QWidget *owner) {
+    if (Wizard *wizard = openWizard()) {
+        wizard->raise();
+        wizard->activateWindow();
         return;
     }
     auto *wizard = new Wizard(owner);
     instance() = wizard;
-    ordering::layout::centreOnScreen(*wizard);
+    widgets::centreOnScreen(*wizard, owner);
     wizard->show();
     wizard->activateWindow();
 }
 
-Wizard::Wizard(QWidget *owner) : QDialog(owner) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+Wizard::Wizard(QWidget *owner) : QDialog(owner, widgets::fixedWindowFlags()) {
+    widgets::setUpFixedWindow(*this, u"wizard"_s, u"Průvodce objednávkou"_s, {6510, 3195});
+    setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    ordering::layout::setUpFixedWindow(*this, "wizard", u"Průvodce objednávkou"_s, {6510, 3195});
     buildLayout();
     load();
 }
@@ -81,65 +86,61 @@ Wizard::Wizard(QWidget *owner) : QDialog(owner) {
 void Wizard::buildLayout() {
     // clang-format off
     // control                                        left   top  width height text
-    auto *banner = label(this, "Label1",               240,  480, 2055, 1455, u"Vendrel software průvodce objednávkou"_s, Qt::AlignHCenter);
+    auto *banner = label(this, "Label1",               240,  480, 2055, 1455, platform::toQString(korvato::seller::kSoftwareHouse) + u" průvodce objednávkou"_s, Qt::AlignHCenter);
     banner->setFont(platform::sansFont(13.5, true));
     banner->setWordWrap(true);
 
     // The step panels as drawn, each with its border; the load sequence lays them on top of
     // each other.
     const QPoint panelAt[] = {{2520, 0}, {2520, 0}, {2640, 0}, {2640, 120}};
-    for (int i = 0; i < int(m_frStep.size()); ++i) {
+    for (int i = 0; i < int(m_steps.size()); ++i) {
         auto *panel = new QFrame(this);
         panel->setObjectName(indexed("frStep", i));
         panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
         panel->setGeometry(platform::twipsRect(panelAt[i].x(), panelAt[i].y(), 3495, 2295));
-        m_frStep[i] = panel;
+        m_steps[i] = panel;
     }
     const QString info = u"Informace o Vás"_s;
     const QString fill = u"Zadejte do textových políček"_s;
-    m_lblStepNumber[0] = stepLabels(m_frStep[0], 0, u"Vítejte v průvodci"_s, kWelcome, 855);
-    m_lblStepNumber[1] = stepLabels(m_frStep[1], 1, info, fill, 255);
-    m_lblStepNumber[2] = stepLabels(m_frStep[2], 2, info, fill, 255);
-    m_lblStepNumber[3] = stepLabels(m_frStep[3], 3, u"Objednávka"_s, fill, 255);
+    m_stepNumbers[0] = stepLabels(m_steps[0], 0, u"Vítejte v průvodci"_s, kWelcome, 855);
+    m_stepNumbers[1] = stepLabels(m_steps[1], 1, info, fill, 255);
+    m_stepNumbers[2] = stepLabels(m_steps[2], 2, info, fill, 255);
+    m_stepNumbers[3] = stepLabels(m_steps[3], 3, u"Objednávka"_s, fill, 255);
 
-    QFrame *p1 = m_frStep[1];
+    QFrame *p1 = m_steps[1];
     // control                                 left   top  width height text
     label(p1, "Label2_0",                       120,  840,  615, 255, u"Název"_s);
     label(p1, "Label2_1",                       120, 1200,  615, 255, u"Ulice"_s);
     label(p1, "Label2_2",                       120, 1560,  615, 255, u"Obec"_s);
     label(p1, "Label2_3",                       120, 1920,  615, 255, u"PSČ"_s);
-    m_text[0] = edit(p1, "Text1",               720,  840, 2535, 285);
-    m_text[1] = edit(p1, "Text2",               720, 1200, 2535, 285);
-    m_text[2] = edit(p1, "Text3",               720, 1560, 2535, 285);
-    m_text[3] = edit(p1, "Text4",               720, 1920,  975, 285);
+    m_buyer[0] = edit(p1, "Text1",               720,  840, 2535, 285);
+    m_buyer[1] = edit(p1, "Text2",               720, 1200, 2535, 285);
+    m_buyer[2] = edit(p1, "Text3",               720, 1560, 2535, 285);
+    m_buyer[3] = edit(p1, "Text4",               720, 1920,  975, 285);
 
-    QFrame *p2 = m_frStep[2];
+    QFrame *p2 = m_steps[2];
     label(p2, "Label2_4",                       120,  840,  735, 255, u"Vyřizuje"_s);
     label(p2, "Label2_5",                       120, 1200,  615, 255, u"Telefon"_s);
     label(p2, "Label2_6",                       120, 1560,  615, 255, u"IČO"_s);
     label(p2, "Label2_7",                       120, 1920,  615, 255, u"DIČ"_s);
-    m_text[4] = edit(p2, "Text5",               720,  840, 2535, 285);
-    m_text[5] = edit(p2, "Text6",               720, 1200, 2535, 285);
-    m_text[6] = edit(p2, "Text7",               720, 1560, 1335, 285);
-    m_text[7] = edit(p2, "Text8",               720, 1920, 1335, 285);
+    m_buyer[4] = edit(p2, "Text5",               720,  840, 2535, 285);
+    m_buyer[5] = edit(p2, "Text6",               720, 1200, 2535, 285);
+    m_buyer[6] = edit(p2, "Text7",               720, 1560, 1335, 285);
+    m_buyer[7] = edit(p2, "Text8",               720, 1920, 1335, 285);
 
-    QFrame *p3 = m_frStep[3];
+    QFrame *p3 = m_steps[3];
     label(p3, "Label2_11",                      120,  840, 1335, 255, u"Počet kusů"_s);
     label(p3, "Label2_10",                      120, 1200, 1455, 255, u"Cena za kus"_s);
     label(p3, "Label2_9",                       120, 1560, 1455, 255, u"Způsob platby"_s);
     label(p3, "Label2_8",                       120, 1920, 1335, 255, u"Cena celkem"_s);
-    m_txtPocetKusu = edit(p3, "txtPocetKusu",  1920,  840, 1335, 285);
-    m_txtCenaZaKus = edit(p3, "txtCenaZaKus",  1920, 1200, 1335, 285);
-    m_txtCenaCelkem = edit(p3, "txtCenaCelkem", 1920, 1920, 1335, 285);
-    m_option1 = new QRadioButton(u"Dobírka"_s, p3);
-    m_option1->setObjectName(u"Option1"_s);
-    m_option1->setGeometry(platform::twipsRect(1320, 1620, 1095, 195));
-    m_option2 = new QRadioButton(u"Faktura"_s, p3);
-    m_option2->setObjectName(u"Option2"_s);
-    m_option2->setGeometry(platform::twipsRect(2280, 1620, 975, 195));
-    m_option1->setChecked(true);
+    m_copies = edit(p3, "txtPocetKusu",  1920,  840, 1335, 285);
+    m_pricePerCopy = edit(p3, "txtCenaZaKus",  1920, 1200, 1335, 285);
+    m_totalPrice = edit(p3, "txtCenaCelkem", 1920, 1920, 1335, 285);
+    m_cashOnDelivery = widgets::option(p3, "Option1",  1320, 1620, 1095, 195, u"Dobírka"_s);
+    m_invoice = widgets::option(p3, "Option2",  2280, 1620,  975, 195, u"Faktura"_s);
+    m_cashOnDelivery->setChecked(true);
     // The price fields read as output, yet the user may type over them.
-    for (QLineEdit *output : {m_txtCenaZaKus, m_txtCenaCelkem}) {
+    for (QLineEdit *output : {m_pricePerCopy, m_totalPrice}) {
         QPalette palette = output->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Button));
         output->setPalette(palette);
@@ -150,88 +151,88 @@ void Wizard::buildLayout() {
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     rule->setGeometry(platform::twipsRect(120, 2400, 5895, 135));
     // control                                        left   top  width height text
-    m_cmdCancel = button(this, "cmdCancel",            240, 2640, 1095, 375, u"Zrušit"_s);
-    m_cmdPrev = button(this, "cmdPrev",               1920, 2640, 1095, 375, u"< &Předchozí"_s);
-    m_cmdNext = button(this, "cmdNext",               3120, 2640, 1095, 375, u"&Následující >"_s);
-    m_cmdFinish = button(this, "cmdFinish",           4800, 2640, 1095, 375, u"&Hotovo"_s);
+    m_cancel = button(this, "cmdCancel",            240, 2640, 1095, 375, u"Zrušit"_s);
+    m_previous = button(this, "cmdPrev",               1920, 2640, 1095, 375, u"< &Předchozí"_s);
+    m_next = button(this, "cmdNext",               3120, 2640, 1095, 375, u"&Následující >"_s);
+    m_finish = button(this, "cmdFinish",           4800, 2640, 1095, 375, u"&Hotovo"_s);
     // Enter presses the focused button, and "Následující" when the focus is in a field.
-    m_cmdNext->setDefault(true);
+    m_next->setDefault(true);
     // clang-format on
 
     // The buttons come first, then the fields of the page on show; on the order page the
     // fields are passed from the bottom up. Hidden and disabled controls are skipped.
     // clang-format off
     const QList<QWidget *> tabOrder = {
-        m_cmdCancel, m_cmdNext, m_cmdPrev, m_cmdFinish,
-        m_text[0], m_text[1], m_text[2], m_text[3],
-        m_text[4], m_text[5], m_text[6], m_text[7],
-        m_txtCenaCelkem, m_txtCenaZaKus, m_txtPocetKusu, m_option1, m_option2};
+        m_cancel, m_next, m_previous, m_finish,
+        m_buyer[0], m_buyer[1], m_buyer[2], m_buyer[3],
+        m_buyer[4], m_buyer[5], m_buyer[6], m_buyer[7],
+        m_totalPrice, m_pricePerCopy, m_copies, m_cashOnDelivery, m_invoice};
     // clang-format on
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    m_cmdCancel->setFocus();
+    m_cancel->setFocus();
 
-    connect(m_cmdNext, &QPushButton::clicked, this, &Wizard::stepForward);
-    connect(m_cmdPrev, &QPushButton::clicked, this, &Wizard::stepBack);
-    connect(m_cmdFinish, &QPushButton::clicked, this, &Wizard::finish);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &Wizard::reject);
+    connect(m_next, &QPushButton::clicked, this, &Wizard::stepForward);
+    connect(m_previous, &QPushButton::clicked, this, &Wizard::stepBack);
+    connect(m_finish, &QPushButton::clicked, this, &Wizard::finish);
+    connect(m_cancel, &QPushButton::clicked, this, &Wizard::reject);
     // textChanged, not textEdited: every change of the text reprices, typed or not.
-    connect(m_txtPocetKusu, &QLineEdit::textChanged, this, &Wizard::onPocetKusuChanged);
+    connect(m_copies, &QLineEdit::textChanged, this, &Wizard::onCopiesChanged);
 }
 
 void Wizard::load() {
-    m_CurrentStep = 0;
-    m_LastStep = qint16(m_frStep.size() - 1);
-    const QRect first = m_frStep[0]->geometry();
-    for (int i = 0; i <= m_LastStep; ++i) {
-        m_frStep[i]->setFrameShape(QFrame::NoFrame);
-        m_frStep[i]->setGeometry(first);
+    m_currentStep = 0;
+    m_lastStep = qint16(m_steps.size() - 1);
+    const QRect first = m_steps[0]->geometry();
+    for (int i = 0; i <= m_lastStep; ++i) {
+        m_steps[i]->setFrameShape(QFrame::NoFrame);
+        m_steps[i]->setGeometry(first);
     }
-    for (int i = 0; i <= m_LastStep; ++i) {
-        m_lblStepNumber[i]->setText(u"Krok %1/%2"_s.arg(i + 1).arg(m_LastStep + 1));
+    for (int i = 0; i <= m_lastStep; ++i) {
+        m_stepNumbers[i]->setText(u"Krok %1/%2"_s.arg(i + 1).arg(m_lastStep + 1));
     }
-    for (int i = 1; i <= m_LastStep; ++i) m_frStep[i]->hide();
-    UpdateNavButtons();
+    for (int i = 1; i <= m_lastStep; ++i) m_steps[i]->hide();
+    updateNavButtons();
 }
 
-void Wizard::UpdateNavButtons() {
-    m_cmdPrev->setEnabled(m_CurrentStep > 0);
-    m_cmdNext->setEnabled(m_CurrentStep < m_LastStep);
-    m_cmdFinish->setEnabled(m_CurrentStep == m_LastStep);
+void Wizard::updateNavButtons() {
+    m_previous->setEnabled(m_currentStep > 0);
+    m_next->setEnabled(m_currentStep < m_lastStep);
+    m_finish->setEnabled(m_currentStep == m_lastStep);
 }
 
 void Wizard::stepForward() {
-    if (m_CurrentStep >= m_LastStep) return;
-    m_frStep[m_CurrentStep]->hide();
-    ++m_CurrentStep;
-    m_frStep[m_CurrentStep]->show();
-    UpdateNavButtons();
+    if (m_currentStep >= m_lastStep) return;
+    m_steps[m_currentStep]->hide();
+    ++m_currentStep;
+    m_steps[m_currentStep]->show();
+    updateNavButtons();
 }
 
 void Wizard::stepBack() {
-    if (m_CurrentStep <= 0) return;
-    m_frStep[m_CurrentStep]->hide();
-    --m_CurrentStep;
-    m_frStep[m_CurrentStep]->show();
-    UpdateNavButtons();
+    if (m_currentStep <= 0) return;
+    m_steps[m_currentStep]->hide();
+    --m_currentStep;
+    m_steps[m_currentStep]->show();
+    updateNavButtons();
 }
 
 void Wizard::finish() {
-    OrderForm::open(orderTexts(), this);
+    OrderForm::open(orderTexts());
 }
 
-void Wizard::onPocetKusuChanged(const QString &text) {
+void Wizard::onCopiesChanged(const QString &text) {
     const ordering::Prices prices =
         ordering::priceFor(text.toStdString(), platform::numberFormat());
-    m_txtCenaZaKus->setText(QString::fromStdString(prices.perCopy));
-    m_txtCenaCelkem->setText(QString::fromStdString(prices.total));
+    m_pricePerCopy->setText(QString::fromStdString(prices.perCopy));
+    m_totalPrice->setText(QString::fromStdString(prices.total));
 }
 
 OrderTexts Wizard::orderTexts() const {
     OrderTexts texts;
-    for (std::size_t i = 0; i < m_text.size(); ++i) texts.buyer[i] = m_text[i]->text();
-    texts.pocetKusu = m_txtPocetKusu->text();
-    texts.cenaZaKus = m_txtCenaZaKus->text();
-    texts.cenaCelkem = m_txtCenaCelkem->text();
-    texts.dobirka = m_option1->isChecked();
+    for (std::size_t i = 0; i < m_buyer.size(); ++i) texts.buyer[i] = m_buyer[i]->text();
+    texts.pocetKusu = m_copies->text();
+    texts.cenaZaKus = m_pricePerCopy->text();
+    texts.cenaCelkem = m_totalPrice->text();
+    texts.dobirka = m_cashOnDelivery->isChecked();
     return texts;
 }

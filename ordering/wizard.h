@@ -22,33 +22,35 @@ public:
     // Shows the one modeless wizard, owned by `owner`: a fresh one on its welcome page when
     // none is open, otherwise the open one comes forward as it is.
     static void open(QWidget *owner);
+    // The wizard on show, or nullptr when none is open.
+    static Wizard *openWizard();
 
 private:
     explicit Wizard(QWidget *owner);
 
     void buildLayout();
     void load();
-    void UpdateNavButtons();
+    void updateNavButtons();
     void stepForward();
     void stepBack();
     void finish();
-    void onPocetKusuChanged(const QString &text);
+    void onCopiesChanged(const QString &text);
     OrderTexts orderTexts() const;
 
-    std::array<QFrame *, 4> m_frStep{};
-    std::array<QLabel *, 4> m_lblStepNumber{};
-    std::array<QLineEdit *, 8> m_text{};  // Text1 ... Text8 at index 0 ... 7
-    QLineEdit *m_txtPocetKusu = nullptr;
-    QLineEdit *m_txtCenaZaKus = nullptr;
-    QLineEdit *m_txtCenaCelkem = nullptr;
-    QRadioButton *m_option1 = nullptr;
-    QRadioButton *m_option2 = nullptr;
-    QPushButton *m_cmdCancel = nullptr;
-    QPushButton *m_cmdPrev = nullptr;
-    QPushButton *m_cmdNext = nullptr;
-    QPushButton *m_cmdFinish = nullptr;
+    std::array<QFrame *, 4> m_steps{};
+    std::array<QLabel *, 4> m_stepNumbers{};
+    std::array<QLineEdit *, 8> m_buyer{};  // Text1 ... Text8 at index 0 ... 7
+    QLineEdit *m_copies = nullptr;
+    QLineEdit *m_pricePerCopy = nullptr;
+    QLineEdit *m_totalPrice = nullptr;
+    QRadioButton *m_cashOnDelivery = nullptr;
+    QRadioButton *m_invoice = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_finish = nullptr;
 
     // The navigation state: the page on show and the last page's index.
-    qint16 m_CurrentStep = 0;
-    qint16 m_LastStep = 0;
+    qint16 m_currentStep = 0;
+    qint16 m_lastStep = 0;
 };

@@ -1,21 +1,16 @@
 #include "platform/appicon.h"
 
-#include <QFile>
-
 namespace platform {
 
 namespace {
 const QString kIcon32 = QStringLiteral(":/korvato/icons/korvato-32.xpm");
 const QString kIcon48 = QStringLiteral(":/korvato/icons/korvato-48.xpm");
-const QString kIconSvg = QStringLiteral(":/korvato/icons/korvato.svg");
 }  // namespace
 
 QIcon programIcon() {
     static const QIcon icon = [] {
         QIcon fallback;
-        for (const QString &file : {kIcon32, kIcon48, kIconSvg}) {
-            if (QFile::exists(file)) fallback.addFile(file);
-        }
+        for (const QString &file : {kIcon32, kIcon48}) fallback.addFile(file);
         return QIcon::fromTheme(QString::fromLatin1(kDesktopId), fallback);
     }();
     return icon;

@@ -4,9 +4,8 @@
 
 namespace platform {
 
-// The two help commands the program gives: the numbers are those of the help-file format the
-// menu commands were first written for, and they still say which page the viewer opens on.
-enum class HelpCommand { Contents = 3, PartialKey = 261 };
+// The two help commands the program gives: the contents, and a search by part of a keyword.
+enum class HelpCommand { Contents, PartialKey };
 
 // Shows the program's help in a window of its own that nothing waits for: "Obsah" (the
 // contents) for Contents, "Rejstřík" (the keyword index, focus in its search field) for
@@ -15,8 +14,8 @@ enum class HelpCommand { Contents = 3, PartialKey = 261 };
 void showHelp(HelpCommand command);
 
 // The help file the viewer shows: korvato.html beside the executable (the build tree), else in
-// ../share/korvato beside it (the installed data folder), else in the source tree's
-// resources/help. When none exists, the first of these places, which the viewer then names.
+// ../share/korvato beside it (the installed data folder). When neither exists, the first of
+// these places, which the viewer then names.
 QString helpFilePath();
 
 // The keyword index that belongs to a help file: lines "keyword<TAB>anchor" in a file beside it.

@@ -18,6 +18,7 @@
 #include "platform/settingsstore.h"
 #include "platform/twips.h"
 #include "tests/support/guitest.h"
+#include "widgets/kit.h"
 
 using platform::MessageBox;
 using platform::MessageIcon;
@@ -116,10 +117,10 @@ TEST_F(SettingsDialogTest, LooksAsLaidOut) {
         const QRect &t = c.twips;
         EXPECT_EQ(widget->geometry(), platform::twipsRect(t.x(), t.y(), t.width(), t.height()));
         const QString text = QString::fromUtf8(c.text);
-        if (auto *frame = qobject_cast<QGroupBox *>(widget)) {
+        if (auto *frame = dynamic_cast<widgets::CaptionFrame *>(widget)) {
             EXPECT_EQ(frame->title(), text);
-            EXPECT_TRUE(frame->font().bold());
-            EXPECT_EQ(frame->palette().color(QPalette::WindowText), highlight);
+            EXPECT_TRUE(frame->captionFont().bold());
+            EXPECT_EQ(frame->captionColour(), highlight);
         } else if (auto *label = qobject_cast<QLabel *>(widget)) {
             EXPECT_EQ(label->text(), text);
             EXPECT_FALSE(label->font().bold());
@@ -229,8 +230,18 @@ TEST_F(SettingsDialogTest, OneModelessDialogOneBeepAndTheCloseBoxWritesNothing) 
     EXPECT_EQ(MessageBox::beepCount(), 1);
 
     // Closed, it is created afresh, and beeps again.
-    ASSERT_TRUE(openDialog());
+    QPointer<QDialog> third = openDialog();
+    ASSERT_TRUE(third);
     EXPECT_EQ(MessageBox::beepCount(), 2);
+
+    // Reopened while the closed one still waits to be deleted: a fresh dialog again, which
+    // stays once the old one is gone.
+    third->close();
+    ASSERT_FALSE(third.isNull());
+    SettingsDialog::open(&m_owner);
+    EXPECT_EQ(MessageBox::beepCount(), 3);
+    EXPECT_TRUE(korvato::test::waitUntil([&] { return third.isNull(); }));
+    EXPECT_EQ(openSettingsDialogs().size(), 1);
 }
 
 TEST_F(SettingsDialogTest, AStoreThatCannotBeWrittenIsReported) {
