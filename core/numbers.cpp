@@ -191,6 +191,34 @@ void appendGrouped(std::string &out, std::string_view digits, const NumberFormat
 
 }  // namespace
 
+namespace detail {
+
+std::string_view WriteTieAwayFromZero(char *buffer, std::size_t size, double magnitude,
+                                      int decimals) {
+    // to_chars would round an exact tie to even; for money a half rounds away from zero. With
+    // one more place the tie is written exactly, ending in 5: drop that digit and count the
+    // rest up by one unit of the last place. The digits go in after a leading '0', which a
+    // carry out of the first digit turns into '1' ("9.5" -> "10"), so the carry always stops
+    // inside the buffer.
+    buffer[0] = '0';
+    const auto result =
+        std::to_chars(buffer + 1, buffer + size, magnitude, std::chars_format::fixed, decimals + 1);
+    char *last = result.ptr - 2;  // the digit before the dropped 5
+    if (decimals == 0) --last;    // "2.5": skip the point as well
+    for (char *digit = last;; --digit) {
+        if (*digit == '.') continue;
+        if (*digit != '9') {
+            ++*digit;
+            break;
+        }
+        *digit = '0';
+    }
+    const char *first = buffer[0] == '0' ? buffer + 1 : buffer;
+    return std::string_view(first, static_cast<std::size_t>(last + 1 - first));
+}
+
+}  // namespace detail
+
 std::string FormatLocaleNumber(double value, const NumberFormat &format) {
     if (!std::isfinite(value)) return std::string(kOutOfRangeText);
     const int decimals = std::clamp(format.decimals, 0, 9);
@@ -198,28 +226,7 @@ std::string FormatLocaleNumber(double value, const NumberFormat &format) {
     char buffer[std::numeric_limits<double>::max_exponent10 + 32];
     std::string_view fixed;
     if (isExactTie(magnitude, decimals)) {
-        // to_chars would round an exact tie to even; for money a half rounds away from zero.
-        // With one more place the tie is written exactly, ending in 5: drop that digit and
-        // count the rest up by one unit of the last place.
-        const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, magnitude,
-                                          std::chars_format::fixed, decimals + 1);
-        char *last = result.ptr - 2;  // the digit before the dropped 5
-        if (decimals == 0) --last;    // "2.5": skip the point as well
-        char *digit = last;
-        for (;; --digit) {
-            if (*digit == '.') continue;
-            if (digit == buffer) {
-                *digit = '1';
-                break;
-            }
-            if (*digit != '9') {
-                ++*digit;
-                break;
-            }
-            *digit = '0';
-        }
-        const char *first = digit == buffer ? buffer : buffer + 1;
-        fixed = std::string_view(first, static_cast<std::size_t>(last + 1 - first));
+        fixed = detail::WriteTieAwayFromZero(buffer, sizeof buffer, magnitude, decimals);
     } else {
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                           std::chars_format::fixed, decimals);

@@ -49,4 +49,14 @@ std::optional<double> ParseLocaleNumber(std::string_view text, const NumberForma
 // What a result field shows instead of a figure when the figure is no finite number.
 inline constexpr std::string_view kOutOfRangeText = "mimo rozsah";
 
+namespace detail {
+
+// Writes `magnitude`, an exact tie at `decimals` places (such as 2.5 at 0 or 0.125 at 2), into
+// `buffer` rounded half away from zero, and returns the digits written ("3", "0.13"). `buffer`
+// holds at least max_exponent10 + 32 characters; what it held before does not matter.
+std::string_view WriteTieAwayFromZero(char *buffer, std::size_t size, double magnitude,
+                                      int decimals);
+
+}  // namespace detail
+
 }  // namespace korvato

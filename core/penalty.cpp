@@ -56,13 +56,10 @@ CalculationResult vypocet(const CalculationInput &input, const NumberFormat &for
         }
         result.penalty = FormatLocaleNumber(penalty, format);
         caption = *result.penalty;
-    } else if (caption == kOutOfRangeText) {
-        // The penalty on screen is no figure, so no total can be built from it.
-        result.total = std::string(kOutOfRangeText);
-        return result;
     }
 
-    // The total adds the penalty as displayed, rounded, not the unrounded penalty.
+    // The total adds the penalty as displayed, rounded, not the unrounded penalty; a penalty
+    // caption that is no number ("mimo rozsah" among them) adds nothing.
     double shown = 0.0;
     if (const auto penalty = ParseLocaleNumber(caption, format)) {
         const std::string shownText = FormatLocaleNumber(*penalty, format);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -122,6 +123,32 @@ TEST(FormatLocaleNumber, DecimalsComeFromTheFormat) {
     EXPECT_EQ(FormatLocaleNumber(1234.4, f), "1\u00a0234");
     f.decimals = 4;
     EXPECT_EQ(FormatLocaleNumber(0.00005, f), "0,0001");
+}
+
+TEST(FormatLocaleNumber, TieCarryStaysInsideItsBuffer) {
+    // Whatever the buffer held before, including points where the carry looks for digits.
+    const struct {
+        const char *name;
+        double magnitude;
+        int decimals;
+        const char *expected;
+    } cases[] = {
+        {"carry_past_first_digit", 9.5, 0, "10"},
+        {"carry_past_two_digits", 99.5, 0, "100"},
+        {"no_carry", 2.5, 0, "3"},
+        {"half_cent", 0.125, 2, "0.13"},
+        {"carry_into_units", 0.5, 0, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char fill : {'.', '9', '\0'}) {
+            char buffer[std::numeric_limits<double>::max_exponent10 + 32];
+            std::memset(buffer, fill, sizeof buffer);
+            EXPECT_EQ(korvato::detail::WriteTieAwayFromZero(buffer, sizeof buffer, c.magnitude,
+                                                            c.decimals),
+                      c.expected);
+        }
+    }
 }
 
 struct ParseCase {

@@ -69,8 +69,9 @@ TEST(Vypocet, NonFiniteFiguresShowOutOfRange) {
         {"penalty_nan", "0", "1e300", "1e300", "% denně", "5,00", "mimo rozsah", "mimo rozsah"},
         {"only_total_overflows", "1", "1.7e308", "1.7e308", "částka Kč denně", "", "",
          "mimo rozsah"},
+        // A penalty that is no figure adds nothing: the total is the amount alone.
         {"no_unit_after_out_of_range", "1", "5", "1", "Vyberte sazbu", "mimo rozsah", kKeep,
-         "mimo rozsah"},
+         "5,00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -554,6 +554,37 @@ TEST_F(Ordering, PrintFailureIsToldAndBothWindowsClose) {
     }
 }
 
+// Printing closes the wizard that is open at that moment, which need not be the one whose
+// "Hotovo" opened the form.
+TEST_F(Ordering, PrintingClosesTheWizardOpenNow) {
+    class AcceptingPrinter final : public platform::Printer {
+    public:
+        std::unique_ptr<platform::TextDocument> beginText(const QString &) override {
+            return nullptr;
+        }
+        bool printWidget(QWidget &, const QString &) override { return true; }
+    } printer;
+    platform::setDefaultPrinterForTesting(&printer);
+
+    QPointer<QWidget> first = openActiveWizard();
+    goToPage(first, 3);
+    click(first, u"cmdFinish"_s);
+    QPointer<QWidget> form = openWindow(u"Objednavka"_s);
+    ASSERT_NE(form, nullptr);
+    click(first, u"cmdCancel"_s);
+    ASSERT_TRUE(waitUntil([&] { return !first; }));
+
+    QPointer<QWidget> second = openActiveWizard();
+    goToPage(second, 3);
+    click(second, u"cmdFinish"_s);
+    EXPECT_EQ(openWindow(u"Objednavka"_s), form) << "the open form only comes forward";
+
+    click(form, u"Command1"_s);
+    EXPECT_TRUE(waitUntil([&] { return !form && !second; }));
+    EXPECT_EQ(openWindow(u"wizard"_s), nullptr);
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
 // Every caption fits its box in the fonts the windows use, and the step panels lie on top of
 // each other.
 TEST_F(Ordering, TextsFitTheirBoxes) {
