@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh run
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVATO_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)"
-if [ -x build/release/app/korvato ]; then
-    exec build/release/app/korvato
-fi
-echo "Korvato's calculation core and platform layer are built; the program window itself does not exist yet." >&2
+exec build/release/app/korvato
