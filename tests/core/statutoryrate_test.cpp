@@ -98,6 +98,10 @@ TEST(StatutoryRate, FromTheShippedTable) {
         {"delay_in_june_is_the_first_half", date(2024, 5, 31), "14.75"},
         {"delay_in_june_2012_takes_december_2011", date(2012, 6, 14), "7.75"},
         {"last_day_of_the_351_2013_regime", date(2025, 12, 30), "11.5"},
+        // Half-years whose rates published lists of the statutory rate give as well.
+        {"2019_h1_repo_1.75", date(2019, 1, 15), "9.75"},
+        {"2020_h1_repo_2.00", date(2020, 3, 31), "10"},
+        {"2020_h2_repo_0.25", date(2020, 9, 1), "8.25"},
         {"delay_from_1_jan_2026_no_rule", date(2025, 12, 31), "no rule"},
         {"far_future_no_rule", date(2300, 1, 1), "no rule"},
         {"long_before_too_early", date(1999, 1, 1), "too early"},
