@@ -9,7 +9,6 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/skipped.h"
 #include "ordering/wizard.h"
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
@@ -157,26 +156,27 @@ void MainWindow::dispatchToolbar(const QString &key) {
         {u"About",        &MainWindow::showAbout},
     };
     // clang-format on
-    korvato::skipped([&] {
-        for (const auto &command : commands) {
-            if (key == command.key) {
-                (this->*command.command)();
-                return;
-            }
+    // Each command drops its own failures silently.
+    for (const auto &command : commands) {
+        if (key == command.key) {
+            (this->*command.command)();
+            return;
         }
-    });
+    }
 }
 
 void MainWindow::printReport() {
-    // Both callers drop a failing report silently.
-    korvato::skipped([this] { tisk(); });
+    // Both callers drop a failing report silently: it ended where it failed.
+    static_cast<void>(tisk());
 }
 
+// Neither copy command tells of a failure: the menu's has no handling of its own, the
+// toolbar's drops every failure silently.
 void MainWindow::copyFromMenu() {
-    kopirovat(output::SummaryVariant::Menu);
+    static_cast<void>(kopirovat(output::SummaryVariant::Menu));
 }
 void MainWindow::copyFromToolbar() {
-    kopirovat(output::SummaryVariant::Toolbar);
+    static_cast<void>(kopirovat(output::SummaryVariant::Toolbar));
 }
 
 void MainWindow::exitProgram() {
@@ -210,25 +210,24 @@ void MainWindow::showHelpIndex() {
     platform::showHelp(platform::HelpCommand::PartialKey);
 }
 
+// A link that nothing opens, and a program that is missing or will not start, are dropped
+// silently.
 void MainWindow::orderByEmail() {
-    korvato::skipped([] { platform::openLink(platform::sellerMailLink()); });
+    static_cast<void>(platform::openLink(platform::sellerMailLink()));
 }
 void MainWindow::openWebShop() {
-    korvato::skipped(
-        [] { platform::openLink(platform::sellerPage(QStringLiteral("/obchod.htm"))); });
+    static_cast<void>(platform::openLink(platform::sellerPage(QStringLiteral("/obchod.htm"))));
 }
 void MainWindow::openTechnicalSupport() {
-    korvato::skipped(
-        [] { platform::openLink(platform::sellerPage(QStringLiteral("/techhelp.htm"))); });
+    static_cast<void>(platform::openLink(platform::sellerPage(QStringLiteral("/techhelp.htm"))));
 }
 void MainWindow::openSoftwarePage() {
-    korvato::skipped(
-        [] { platform::openLink(platform::sellerPage(QStringLiteral("/software.htm"))); });
+    static_cast<void>(platform::openLink(platform::sellerPage(QStringLiteral("/software.htm"))));
 }
 
 void MainWindow::startCalculator() {
-    platform::startFirstProgram(kCalculators);
+    static_cast<void>(platform::startFirstProgram(kCalculators));
 }
 void MainWindow::startTextEditor() {
-    platform::startFirstProgram(kTextEditors);
+    static_cast<void>(platform::startFirstProgram(kTextEditors));
 }

@@ -20,7 +20,6 @@
 #include "core/penalty.h"
 #include "mainwindow/captionframe.h"
 #include "mainwindow/datepicker.h"
-#include "mainwindow/skipped.h"
 #include "output/report.h"
 #include "platform/appicon.h"
 #include "platform/clipboard.h"
@@ -342,19 +341,17 @@ void MainWindow::setHint(const QString &hint) {
 }
 
 void MainWindow::load() {
-    korvato::skipped([this] {
-        if (const auto stored = platform::SettingsStore::pripocitat()) {
-            m_pripocitat = stored->toStdString();
-        }
-    });
+    // A store that cannot be read leaves the offset unknown.
+    if (const auto stored = platform::SettingsStore::pripocitat()) {
+        m_pripocitat = stored->toStdString();
+    }
     // Each date set here is a change of date: the day count is there from the start, and a
     // stored offset that is no number is reported at once.
-    korvato::skipped([this] { m_dtPicker1->setDate(platform::Clock::today()); });
-    korvato::skipped([this] { m_dtPicker2->setDate(platform::Clock::today()); });
+    m_dtPicker1->setDate(platform::Clock::today());
+    m_dtPicker2->setDate(platform::Clock::today());
     // The help file needs no registering here: the help viewer finds it beside the program.
     for (const korvato::RateUnit unit : korvato::kRateUnitsInListOrder) {
-        korvato::skipped(
-            [this, unit] { m_combo1->addItem(platform::toQString(korvato::rateUnitText(unit))); });
+        m_combo1->addItem(platform::toQString(korvato::rateUnitText(unit)));
     }
     // Filling an empty list selects its first entry; nothing is to be selected yet.
     m_combo1->setCurrentIndex(-1);
@@ -411,12 +408,12 @@ output::ResultTexts MainWindow::resultTexts() const {
             m_label10->text()};
 }
 
-void MainWindow::tisk() {
-    output::tisk(platform::defaultPrinter(), resultTexts());
+bool MainWindow::tisk() {
+    return output::tisk(platform::defaultPrinter(), resultTexts());
 }
 
-void MainWindow::kopirovat(output::SummaryVariant variant) {
-    output::kopirovat(
+bool MainWindow::kopirovat(output::SummaryVariant variant) {
+    return output::kopirovat(
         platform::systemClipboard(), [this] { return resultTexts(); }, variant);
 }
 
