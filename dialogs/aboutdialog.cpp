@@ -53,7 +53,7 @@ protected:
                            rect().contains(event->position().toPoint());
         m_pressed = false;
         // Where no browser or mail program answers, nothing happens and the window stays.
-        if (click) platform::openLink(m_target);
+        if (click) static_cast<void>(platform::openLink(m_target));
     }
 
 private:

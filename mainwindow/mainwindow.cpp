@@ -394,12 +394,12 @@ output::ResultTexts MainWindow::resultTexts() const {
             m_total->text()};
 }
 
-void MainWindow::tisk() {
-    output::tisk(platform::defaultPrinter(), resultTexts());
+bool MainWindow::tisk() {
+    return output::tisk(platform::defaultPrinter(), resultTexts());
 }
 
-void MainWindow::kopirovat(output::SummaryVariant variant) {
-    output::kopirovat(
+bool MainWindow::kopirovat(output::SummaryVariant variant) {
+    return output::kopirovat(
         platform::systemClipboard(), [this] { return resultTexts(); }, variant);
 }
 

@@ -69,10 +69,10 @@ private:
     void vypocet();
     // The day count into Label1; a stored offset that is no number beeps and says so.
     void vypocetDnu();
-    // The printed report on the default printer; with no printer nothing happens.
-    void tisk();
-    // The clipboard summary, in the menu's or the toolbar's variant.
-    void kopirovat(output::SummaryVariant variant);
+    // The printed report on the default printer; false when no page went to the printer.
+    [[nodiscard]] bool tisk();
+    // The clipboard summary, in the menu's or the toolbar's variant; false when it is not put.
+    [[nodiscard]] bool kopirovat(output::SummaryVariant variant);
     output::ResultTexts resultTexts() const;
 
     // Event handling.
@@ -85,6 +85,7 @@ private:
 
     // Commands.
     void clearInput();
+    void printReport();
     void copyFromMenu();
     void copyFromToolbar();
     void exitProgram();
