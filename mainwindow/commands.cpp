@@ -61,6 +61,8 @@ void MainWindow::buildMenus() {
     QMenu *edit = addMenu(this, "mnuEdit",     QStringLiteral("Ú&pravy"));
     addCommand(edit, "mnuNastaveni",           QStringLiteral("&Nastavení"),                none,                  &MainWindow::openSettings);
     addCommand(edit, "mnuEditCopy",            QStringLiteral("&Kopírovat pro úpravy"),     QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::copyFromMenu);
+    addSeparator(edit, "mnuEditBar1");
+    addCommand(edit, "mnuZakonnaSazba",        QStringLiteral("Zákonná &sazba"),            none,                  &MainWindow::fillStatutoryRate);
 
     QMenu *view = addMenu(this, "mnuView",     QStringLiteral("&Zobrazit"));
     m_toolbarToggle =

@@ -90,6 +90,9 @@ private:
     void copyFromToolbar();
     void exitProgram();
     void openSettings();
+    // Selects "% ročně" and fills in the statutory late-interest rate for the due date, with its
+    // basis in the hint panel; where the rate is not known, says why and changes nothing.
+    void fillStatutoryRate();
     void toggleToolbar();
     void toggleStatusBar();
     void orderByEmail();
