@@ -137,7 +137,9 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
     } menusItems[] = {
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
                      "mnuSouborbar2 -", "mnuFileExit &Konec"}},
-        {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C"}},
+        // The statutory rate goes after the edit menu's own items.
+        {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C",
+                     "mnuEditBar1 -", "mnuZakonnaSazba Zákonná &sazba"}},
         {"mnuView", {"mnuViewToolbar &Panel nástrojů", "mnuViewStatusBar &Stavový řádek"}},
         {"mnuObjednavka", {" Přes Internet", "mnuWizard Pomocí průvodce"}},
         {"mnuPresInternet", {"mnuObjEmal E-mailem", "mnuObchod Obchodní dům"}},
