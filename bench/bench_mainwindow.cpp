@@ -1,9 +1,5 @@
-// Figures for the main window, printed as a small table.
-//
-//   bench_mainwindow                      keystroke and load times, offscreen
-//   bench_mainwindow --memory KORVATO BARE
-//                                         peak memory of the program against a bare QMainWindow
-//                                         program, both started on the current X display
+// Figures for the main window, printed as a small table: keystroke and load times, offscreen.
+// The program's start and peak memory are measured from outside, by bench/figures.py.
 //
 // The keystroke time runs from a key pressed in Text3 until Label9 and Label10 hold the new
 // results (the handler), and until they are painted as well.
@@ -11,13 +7,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -112,53 +105,9 @@ int timings() {
     return 0;
 }
 
-// Peak resident memory (VmHWM) of a program, in KiB, read once its main window is up.
-long peakKiB(const QString &program, int settleMs) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, {});
-    if (!process.waitForStarted(10000)) return -1;
-    QThread::msleep(settleMs);
-    long peak = -1;
-    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    process.kill();
-    process.waitForFinished(5000);
-    return peak;
-}
-
-int memory(const QString &korvato, const QString &bare) {
-    // The program's main window opens seven seconds after its start; both are read at nine.
-    constexpr int kSettleMs = 9000;
-    constexpr int kRuns = 3;
-    std::vector<double> program;
-    std::vector<double> yardstick;
-    for (int i = 0; i < kRuns; ++i) {
-        program.push_back(static_cast<double>(peakKiB(korvato, kSettleMs)));
-        yardstick.push_back(static_cast<double>(peakKiB(bare, kSettleMs)));
-    }
-    const Figures p = figures(program);
-    const Figures y = figures(yardstick);
-    std::printf("%-44s %6d  median %9.0f KiB\n", "peak memory, korvato (splash, main window)",
-                kRuns, p.median);
-    std::printf("%-44s %6d  median %9.0f KiB\n", "peak memory, bare QMainWindow program", kRuns,
-                y.median);
-    std::printf("%-44s         %9.2f x\n", "ratio", p.median / y.median);
-    return p.median > 0 && y.median > 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc == 4 && qstrcmp(argv[1], "--memory") == 0) {
-        QCoreApplication app(argc, argv);
-        return memory(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir temp;
     QApplication app(argc, argv);

@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""Prints Korvato's start-up and memory figures next to a bare Qt window's, under Xvfb, and the
-main window's keystroke latency. Usage: bench/figures.py <build dir> [runs]
+"""Prints Korvato's start and peak memory next to the smallest Qt program that shows text, both
+under Xvfb, and the main window's keystroke latency.
+Usage: bench/figures.py <build dir> [pairs]   (9 pairs by default, at least 7 for a figure)
 
-Build with -DKORVATO_BENCH=ON first. Start-up is the time from starting the process to its
-first window being mapped on the X server (the startup screen for Korvato); peak memory is the
+Build with -DKORVATO_BENCH=ON first. The yardstick is app/text_window.cpp, built in the same
+tree: a QMainWindow whose central widget is one label with a Czech text.
+
+First window: from starting the process to the X server's MapNotify for its first window (the
+startup screen for Korvato), received by a client listening on the root window (FirstMap in
+tests/e2e/xsession.py), so no polling delay is added to either program. Peak memory: the
 process's VmHWM once its main window is up (for Korvato after the startup screen's wait) and
 the peak has stopped growing.
+
+The two programs run in turn, one at a time, in pairs whose order alternates (Korvato first,
+then the yardstick first), so that a machine busy with other work slows both alike. Printed
+are the medians with the lowest and highest run, and the ratio of the medians with the lowest
+and highest ratio within a pair.
 """
 import os
 import statistics
@@ -39,13 +49,15 @@ def settled_peak_kib(program):
 
 
 def measure(binary, xserver, home, has_splash):
+    """One start: (ms to the first window, peak KiB once the main window is up)."""
     # One program runs at a time; its windows carry its file name as their X class.
     program = xs.Program(binary, xserver, home, path="/usr/bin:/bin")
-    start = time.perf_counter()
-    program.start()
     try:
-        xs.wait_for("a first window", program.visible_windows, timeout=30, interval=0.002)
-        first_map = time.perf_counter() - start
+        with xs.FirstMap(xserver.display) as listener:
+            start = time.perf_counter()
+            program.start()
+            mapped, _ = listener.wait(program)
+        first_map = (mapped - start) * 1000
         if has_splash:
             program.wait_main_window()
         return first_map, settled_peak_kib(program)
@@ -53,30 +65,44 @@ def measure(binary, xserver, home, has_splash):
         program.stop()
 
 
+def spread(values, unit, digits):
+    return (f"{statistics.median(values):.{digits}f} {unit} "
+            f"({min(values):.{digits}f}-{max(values):.{digits}f})")
+
+
 def main():
     build = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
     korvato = os.path.join(build, "app", "korvato")
-    bare = os.path.join(build, "app", "korvato_bare_window")
-    for binary in (korvato, bare):
+    yardstick = os.path.join(build, "app", "korvato_text_window")
+    for binary in (korvato, yardstick):
         if not os.access(binary, os.X_OK):
             sys.exit(f"{binary} is missing: build with -DKORVATO_BENCH=ON")
     work = tempfile.mkdtemp(prefix="korvato-figures-")
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    runs = {"Korvato": [], "text window": []}
     with xs.XServer(work) as xserver:
-        rows = {}
-        # Korvato's main window opens 7 s after its startup screen; the peak is read after it.
-        for name, binary, has_splash in (("Korvato", korvato, True),
-                                         ("bare QMainWindow", bare, False)):
-            results = [measure(binary, xserver, os.path.join(work, "home"), has_splash)
-                       for _ in range(runs)]
-            rows[name] = (statistics.median(r[0] for r in results) * 1000,
-                          statistics.median(r[1] for r in results) / 1024)
-        print(f"Start-up and peak memory under Xvfb, median of {runs} runs:")
-        print(f"  {'program':<18} {'first window (ms)':>18} {'peak memory (MiB)':>18}")
-        for name, (ms, mib) in rows.items():
-            print(f"  {name:<18} {ms:>18.1f} {mib:>18.1f}")
-        k, b = rows["Korvato"], rows["bare QMainWindow"]
-        print(f"  {'ratio':<18} {k[0] / b[0]:>18.2f} {k[1] / b[1]:>18.2f}")
+        # One start of each before counting: the first start of a program after a build reads
+        # its files from disk, which no later start and no user's second start does.
+        measure(korvato, xserver, home, True)
+        measure(yardstick, xserver, home, False)
+        for pair in range(pairs):
+            order = [("Korvato", korvato, True), ("text window", yardstick, False)]
+            for name, binary, has_splash in order if pair % 2 == 0 else reversed(order):
+                runs[name].append(measure(binary, xserver, home, has_splash))
+    k, y = runs["Korvato"], runs["text window"]
+    print(f"Start and peak memory under Xvfb, median of {pairs} alternating runs each "
+          "(lowest-highest):")
+    print(f"  {'program':<13} {'first window':>26} {'peak memory (VmHWM)':>28}")
+    for name, results in runs.items():
+        print(f"  {name:<13} {spread([r[0] for r in results], 'ms', 1):>26} "
+              f"{spread([r[1] / 1024 for r in results], 'MiB', 1):>28}")
+    for what, index in (("first window", 0), ("peak memory", 1)):
+        medians = statistics.median(r[index] for r in k) / statistics.median(r[index] for r in y)
+        within = [a[index] / b[index] for a, b in zip(k, y)]
+        print(f"  ratio, {what:<13} {medians:.2f}x  (within a pair {min(within):.2f}-"
+              f"{max(within):.2f}x)")
     bench = os.path.join(build, "bench", "bench_mainwindow")
     if os.access(bench, os.X_OK):
         print("\nKeystroke to result in the main window (offscreen):")

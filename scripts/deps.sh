@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages a step needs, and only those missing. Usage: deps.sh run|test
+# Installs the Debian packages a step needs, and only those missing.
+# Usage: deps.sh run|test|profile
 # Safe to run again; as root it calls apt-get directly, otherwise through sudo.
 set -eu
 
@@ -15,10 +16,14 @@ TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
 xvfb xauth x11-utils xdotool xclip imagemagick python3 desktop-file-utils appstream dpkg-dev
 openbox wmctrl cups cups-bsd printer-driver-cups-pdf"
 
+# Profiling the start (bench/profile.py): instruction counts, file look-ups, the heap.
+PROFILE_PACKAGES="valgrind strace heaptrack"
+
 case "${1:-run}" in
     run) wanted="$RUN_PACKAGES" ;;
     test) wanted="$RUN_PACKAGES $TEST_PACKAGES" ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    profile) wanted="$RUN_PACKAGES $TEST_PACKAGES $PROFILE_PACKAGES" ;;
+    *) echo "usage: $0 run|test|profile" >&2; exit 2 ;;
 esac
 
 missing=""

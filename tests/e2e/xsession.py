@@ -1,7 +1,8 @@
 """Korvato on a real X server, for the scripts that drive it from outside: the end-to-end test
 (tests/e2e/e2e.py), the screenshots (scripts/screenshots.py) and the start-up figures
 (bench/figures.py). It holds the X server, an optional window manager, the program handle, the
-window lookup and the polling; what each script does with them stays in the script.
+window lookup and the polling, and a listener that learns of a first window from the X server's
+own event (`FirstMap`, for timing); what each script does with them stays in the script.
 
     with XServer() as x:                      # Xvfb on a display it picks itself
         program = Program(binary, x, home)    # stdout and stderr go to a file in `home`
@@ -16,6 +17,7 @@ passes (`wait_for`); nothing sleeps a fixed time before a check.
 """
 import ctypes
 import os
+import select
 import subprocess
 import tempfile
 import time
@@ -223,6 +225,115 @@ def send_close_request(display, window):
         xlib.XSetErrorHandler(previous)
 
 
+class _XMapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong),
+                ("window", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
+
+
+class _XMapEventUnion(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xmap", _XMapEvent), ("pad", ctypes.c_long * 24)]
+
+
+class _XClassHint(ctypes.Structure):
+    # Pointers, not c_char_p: Xlib allocated the strings, and they go back to XFree.
+    _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
+
+
+class FirstMap:
+    """Listens on a display's root window for top-level windows being mapped, and tells when
+    the first window of a program came on screen. It waits on the X connection (and on the
+    program's process) with select(), so it learns of the map when the X server sends the
+    MapNotify event, with nothing polled in between. Open it before the program starts:
+
+        with FirstMap(x.display) as listener:
+            start = time.perf_counter(); program.start()
+            mapped_at, window = listener.wait(program)   # mapped_at - start: time to first map
+    """
+
+    _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+    _MAP_NOTIFY = 19
+
+    def __init__(self, display):
+        self.display = display
+        self._xlib = None
+        self._connection = None
+
+    def __enter__(self):
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        xlib.XPending.argtypes = [ctypes.c_void_p]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XMapEventUnion)]
+        xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                       ctypes.POINTER(_XClassHint)]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xlib = xlib
+        self._connection = xlib.XOpenDisplay(self.display.encode())
+        if not self._connection:
+            raise Failure(f"cannot open the X display {self.display}")
+        root = xlib.XDefaultRootWindow(self._connection)
+        xlib.XSelectInput(self._connection, root, self._SUBSTRUCTURE_NOTIFY_MASK)
+        # Once the server has the selection, no map that follows can be missed.
+        xlib.XSync(self._connection, 0)
+        return self
+
+    def __exit__(self, *exc):
+        if self._connection:
+            self._xlib.XCloseDisplay(self._connection)
+            self._connection = None
+
+    def _x_class(self, window):
+        """The window's WM_CLASS as (instance, class), empty when it has none (or is gone)."""
+        hint = _XClassHint()
+        if not self._xlib.XGetClassHint(self._connection, window, ctypes.byref(hint)):
+            return ("", "")
+        pointers = (hint.res_name, hint.res_class)
+        names = tuple((ctypes.cast(p, ctypes.c_char_p).value or b"").decode("utf-8", "replace")
+                      if p else "" for p in pointers)
+        for pointer in pointers:
+            if pointer:
+                self._xlib.XFree(pointer)
+        return names
+
+    def wait(self, program, timeout=30.0, count=1):
+        """Blocks until a window of `program` (by its X class, as `Program.windows` finds them)
+        is mapped, or the `count`th one; returns the time.perf_counter() at which the event
+        arrived, and the window. Fails when the program ends first or `timeout` seconds pass."""
+        wanted = program.x_class.lower()
+        deadline = time.perf_counter() + timeout
+        process_ended = os.pidfd_open(program.pid)
+        try:
+            x_events = self._xlib.XConnectionNumber(self._connection)
+            event = _XMapEventUnion()
+            while True:
+                # XPending reads what the server has sent; it does not wait.
+                while self._xlib.XPending(self._connection):
+                    self._xlib.XNextEvent(self._connection, ctypes.byref(event))
+                    if event.type != self._MAP_NOTIFY:
+                        continue
+                    arrived = time.perf_counter()
+                    window = event.xmap.window
+                    if wanted in (name.lower() for name in self._x_class(window)):
+                        count -= 1
+                        if count == 0:
+                            return arrived, window
+                remaining = deadline - time.perf_counter()
+                if remaining <= 0:
+                    raise Failure(f"no window of {program.x_class} was mapped in {timeout:g} s")
+                ready, _, _ = select.select([x_events, process_ended], [], [], remaining)
+                if process_ended in ready and x_events not in ready:
+                    program.check_alive("before its first window was mapped")
+        finally:
+            os.close(process_ended)
+
+
 class WindowManager:
     """openbox on an XServer, from start until stop. While it runs, programs on that server
     are focused through it, as a user's click would."""
@@ -275,8 +386,10 @@ class Program:
     those of its X class, the file name of the program; its stdout and stderr go to a file in
     `home`, shown by `describe` and in every failure that says the program ended."""
 
-    def __init__(self, binary, xserver, home, extra_env=None, path=None):
+    def __init__(self, binary, xserver, home, extra_env=None, path=None, wrapper=()):
         self.binary = binary
+        # A command the program runs under (a profiler), given as a list of arguments.
+        self.wrapper = list(wrapper)
         self.xserver = xserver
         self.home = home
         self.x_class = os.path.basename(binary)
@@ -299,7 +412,7 @@ class Program:
                                                 dir=self.home)
         with os.fdopen(fd, "wb") as out:
             # A file, not a pipe: a pipe nobody reads fills up and blocks the program.
-            self.process = subprocess.Popen([self.binary], env={**self.env, **self.xserver.env()},
+            self.process = subprocess.Popen([*self.wrapper, self.binary], env={**self.env, **self.xserver.env()},
                                             stdin=subprocess.DEVNULL, stdout=out,
                                             stderr=subprocess.STDOUT)
         self.xserver.programs.append(self)
