@@ -1,19 +1,51 @@
 // Starts Korvato: the startup screen, which opens the main window when its wait is over.
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <functional>
 
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
 #include "platform/translations.h"
 
+namespace {
+
+// Runs `work` once `window` has painted itself for the first time, when the event loop is
+// next idle: for what the window does not show.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> work)
+        : QObject(window), m_work(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, std::move(m_work));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+}  // namespace
+
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvato"));
     QApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
-    QApplication::setWindowIcon(platform::programIcon());
     platform::installCzechTranslations(app);
 
     auto *splash = new Splash([] { (new MainWindow)->show(); });
+    // The startup screen has no title bar and no task-bar entry, so it shows no icon; the
+    // program icon is for the windows after it. Looked up in the desktop's icon theme, it can
+    // cost more than the screen itself, so that waits until the screen is on show.
+    new AfterFirstPaint(splash, [] { QApplication::setWindowIcon(platform::programIcon()); });
     splash->show();
     return QApplication::exec();
 }

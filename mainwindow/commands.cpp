@@ -10,6 +10,7 @@
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
+#include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
 #include "platform/twips.h"
@@ -131,8 +132,7 @@ void MainWindow::buildToolbar() {
             continue;
         }
         const QString picture = QString::fromLatin1(entry.picture);
-        const QIcon icon =
-            QIcon::fromTheme(picture, QIcon(u":/korvato/toolbar/%1.xpm"_s.arg(picture)));
+        const QIcon icon = platform::themedIcon(picture);
         const QString key = entry.key.toString();
         QAction *action = m_toolbar->addAction(icon, QString());
         action->setObjectName(key);

@@ -1,25 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "platform/appicon.h"
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // The icon is drawn as XPM text; a slip in that text shows up as a picture that does not load,
 // has the wrong size or more colours than the 16-colour palette allows.
 TEST(ProgramIcon, LoadsAtEachSizeInSixteenColours) {
     const struct {
-        const char *file;
+        const char *name;
         int size;
     } pictures[] = {
-        {":/korvato/icons/korvato-32.xpm", 32},
-        {":/korvato/icons/korvato-48.xpm", 48},
+        {"korvato-32", 32},
+        {"korvato-48", 48},
     };
     for (const auto &p : pictures) {
-        SCOPED_TRACE(p.file);
-        const QImage image(QString::fromLatin1(p.file));
+        SCOPED_TRACE(p.name);
+        const QImage image = platform::ownPicture(QString::fromLatin1(p.name)).toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(p.size, p.size));
         QSet<QRgb> colours;
@@ -41,10 +48,71 @@ TEST(ProgramIcon, LoadsAtEachSizeInSixteenColours) {
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, 0)), 0);
     }
-    EXPECT_EQ(platform::programLogo().size(), QSize(32, 32));
+    EXPECT_EQ(platform::programLogo().toImage(), platform::ownPicture(u"korvato-32"_s).toImage());
     const QList<QSize> sizes = platform::programIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
     EXPECT_TRUE(sizes.contains(QSize(48, 48)));
+    // A name the program has no picture for gives no picture, whatever the file system holds.
+    for (const char *name : {"", "korvato", "korvato-32.xpm", "../icons/korvato-32", "Edit-Copy"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::ownPicture(QString::fromLatin1(name)).isNull());
+    }
+}
+
+// A toolbar picture comes from the desktop's icon theme when the desktop names a theme that
+// has it; with no theme named (Qt then falls back to hicolor, which every theme inherits) the
+// program's own picture is used without looking.
+class ThemedIconTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_searchPaths = QIcon::themeSearchPaths();
+        m_themeName = QIcon::themeName();
+        ASSERT_TRUE(m_root.isValid());
+        // Two themes that both hold a red document-new: "desktop" as a desktop's theme would
+        // be, and a stand-in "hicolor".
+        for (const QString &theme : {u"desktop"_s, u"hicolor"_s}) {
+            QDir dir(m_root.path());
+            ASSERT_TRUE(dir.mkpath(theme + u"/16x16/actions"_s));
+            QFile index(dir.filePath(theme + u"/index.theme"_s));
+            ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+            index.write(
+                "[Icon Theme]\nName=T\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+            QImage red(16, 16, QImage::Format_ARGB32);
+            red.fill(QColor(255, 0, 0));
+            ASSERT_TRUE(red.save(dir.filePath(theme + u"/16x16/actions/document-new.png"_s)));
+        }
+        QIcon::setThemeSearchPaths({m_root.path()});
+    }
+    void TearDown() override {
+        QIcon::setThemeSearchPaths(m_searchPaths);
+        QIcon::setThemeName(m_themeName);
+    }
+
+    static QRgb centre(const QIcon &icon) { return icon.pixmap(16, 16).toImage().pixel(8, 8); }
+
+private:
+    QTemporaryDir m_root;
+    QStringList m_searchPaths;
+    QString m_themeName;
+};
+
+TEST_F(ThemedIconTest, DesktopThemeWinsOnlyWhereTheDesktopNamesOne) {
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb own = platform::ownPicture(u"document-new"_s).toImage().pixel(8, 8);
+    ASSERT_NE(own, red);
+
+    QIcon::setThemeName(u"desktop"_s);
+    EXPECT_EQ(centre(platform::themedIcon(u"document-new"_s)), red);
+    // A picture the theme lacks is the program's own.
+    EXPECT_EQ(centre(platform::themedIcon(u"edit-copy"_s)),
+              platform::ownPicture(u"edit-copy"_s).toImage().pixel(8, 8));
+
+    for (const QString &none : {u"hicolor"_s, QString()}) {
+        SCOPED_TRACE(none.toStdString());
+        QIcon::setThemeName(none);
+        EXPECT_EQ(centre(platform::themedIcon(u"document-new"_s)), own);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/appicon.h"
 #include "platform/helpviewer.h"
 #include "platform/statutoryrates.h"
 #include "tests/mainwindow/windowtest.h"
@@ -352,8 +353,7 @@ TEST_F(CommandsTest, ToolbarHasItsButtons) {
         EXPECT_FALSE(action->icon().pixmap(16, 16).isNull());
         EXPECT_EQ(toolbar->widgetForAction(action)->size(), QSize(23, 22));
         // Our own picture stands in where the desktop's theme has none.
-        const QPixmap fallback(
-            QStringLiteral(":/korvato/toolbar/%1.xpm").arg(QString::fromLatin1(entry.picture)));
+        const QPixmap fallback = platform::ownPicture(QString::fromLatin1(entry.picture));
         EXPECT_EQ(fallback.size(), QSize(16, 16));
         EXPECT_TRUE(fallback.hasAlphaChannel());
     }
