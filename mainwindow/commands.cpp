@@ -120,6 +120,7 @@ void MainWindow::buildToolbar() {
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolbar->setAccessibleName(u"Panel nástrojů"_s);
     // A move over the toolbar is no move over the bare window.
     m_toolbar->setAttribute(Qt::WA_NoMousePropagation);
 
@@ -138,7 +139,14 @@ void MainWindow::buildToolbar() {
         action->setToolTip(entry.tooltip.toString());
         QWidget *button = m_toolbar->widgetForAction(action);
         button->setObjectName(key);
+        // The buttons show a picture only; a screen reader names them by their tooltips.
+        button->setAccessibleName(action->toolTip());
         button->setFixedSize(platform::twipsSize(345, 330));
+    }
+    // The button that would offer the buttons a narrow toolbar cannot show; the toolbar is
+    // never narrow, but a screen reader that meets the button hears what it is.
+    if (auto *more = m_toolbar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_s)) {
+        more->setAccessibleName(u"Další tlačítka"_s);
     }
     connect(m_toolbar, &QToolBar::actionTriggered, this,
             [this](QAction *action) { dispatchToolbar(action->data().toString()); });
