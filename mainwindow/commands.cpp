@@ -1,6 +1,7 @@
 // The main window's commands: the menu bar, the toolbar and what each command does.
 #include <QAction>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -117,7 +118,8 @@ void MainWindow::buildToolbar() {
     m_toolbar->setGeometry(platform::twipsRect(0, 0, 6030, 360));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    m_toolbar->setIconSize(QSize(16, 16));
+    // The pictures are 16 pixels at 96 dots per inch, and grow with the buttons.
+    m_toolbar->setIconSize(platform::twipsSize(240, 240));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->setAccessibleName(u"Panel nástrojů"_s);
@@ -130,8 +132,13 @@ void MainWindow::buildToolbar() {
             continue;
         }
         const QString picture = QString::fromLatin1(entry.picture);
-        const QIcon icon =
-            QIcon::fromTheme(picture, QIcon(u":/korvato/toolbar/%1.xpm"_s.arg(picture)));
+        // Our own pictures come drawn at 16, 32 and 48 pixels, so that a screen with more
+        // pixels gets one drawn for them rather than the 16 pixels blurred.
+        QIcon own;
+        for (const QString &size : {u""_s, u"-32"_s, u"-48"_s}) {
+            own.addFile(u":/korvato/toolbar/%1%2.xpm"_s.arg(picture, size));
+        }
+        const QIcon icon = QIcon::fromTheme(picture, own);
         const QString key = entry.key.toString();
         QAction *action = m_toolbar->addAction(icon, QString());
         action->setObjectName(key);
@@ -148,6 +155,10 @@ void MainWindow::buildToolbar() {
     if (auto *more = m_toolbar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_s)) {
         more->setAccessibleName(u"Další tlačítka"_s);
     }
+    // The buttons stand in the middle of the bar's height, which the style's own margin would
+    // exceed: the bar is 360 twips high and its buttons 330.
+    const int margin = (m_toolbar->height() - platform::px(330)) / 2;
+    m_toolbar->layout()->setContentsMargins(margin, margin, margin, margin);
     connect(m_toolbar, &QToolBar::actionTriggered, this,
             [this](QAction *action) { dispatchToolbar(action->data().toString()); });
 }

@@ -205,6 +205,12 @@ QColor CaptionFrame::captionColour() const {
                : palette().color(QPalette::WindowText);
 }
 
+QRect CaptionFrame::captionRect() const {
+    if (title().isEmpty()) return {};
+    const QFontMetrics metrics(captionFont());
+    return QRect(px(120), 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+}
+
 void CaptionFrame::paintEvent(QPaintEvent *) {
     // Drawn here rather than by the style: styles place the caption above the edge, where the
     // edge would cut through the first row of controls.
@@ -213,7 +219,7 @@ void CaptionFrame::paintEvent(QPaintEvent *) {
     const QFontMetrics metrics(font);
     qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
     if (title().isEmpty()) return;
-    const QRect caption(px(120), 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    const QRect caption = captionRect();
     painter.fillRect(caption, palette().window());
     painter.setFont(font);
     painter.setPen(isEnabled() ? captionColour() : palette().color(QPalette::Disabled,

@@ -140,6 +140,9 @@ public:
     // Qt's palette names no title-bar colour; the selection colour is the desktop's accent and
     // is what classic desktops painted their active title bars with.
     QColor captionColour() const;
+    // Where the caption is drawn, over the top edge: the controls inside and the line under
+    // the caption stand clear of it.
+    QRect captionRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
