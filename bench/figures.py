@@ -4,7 +4,8 @@ main window's keystroke latency. Usage: bench/figures.py <build dir> [runs]
 
 Build with -DKORVATO_BENCH=ON first. Start-up is the time from starting the process to its
 first window being mapped on the X server (the startup screen for Korvato); peak memory is the
-process's VmHWM once its main window is up (for Korvato after the startup screen's wait).
+process's VmHWM once its main window is up (for Korvato after the startup screen's wait) and
+the peak has stopped growing.
 """
 import os
 import statistics
@@ -14,14 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import e2e  # noqa: E402  (the Xvfb and window helpers of the end-to-end test)
-
-
-def visible_windows(display, binary):
-    # One program runs at a time; its windows carry its file name as their X class.
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", os.path.basename(binary)],
-                         capture_output=True, text=True, env={**os.environ, "DISPLAY": display})
-    return out.stdout.split()
+import xsession as xs  # noqa: E402  (the X server and program handle the scripts share)
 
 
 def peak_kib(pid):
@@ -32,21 +26,31 @@ def peak_kib(pid):
     return 0
 
 
-def measure(binary, display, home, settle):
-    env = {"HOME": home, "LANG": "cs_CZ.UTF-8", "DISPLAY": display, "PATH": "/usr/bin:/bin",
-           "XDG_RUNTIME_DIR": os.path.join(home, "runtime")}
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+def settled_peak_kib(program):
+    """VmHWM once it has stopped growing: the same for a second of reads in a row."""
+    reads = []
+
+    def steady():
+        program.check_alive("while its memory was read")
+        reads.append(peak_kib(program.pid))
+        return len(reads) > 4 and len(set(reads[-5:])) == 1 and reads[-1]
+
+    return xs.wait_for("the peak memory to settle", steady, timeout=30, interval=0.25)
+
+
+def measure(binary, xserver, home, has_splash):
+    # One program runs at a time; its windows carry its file name as their X class.
+    program = xs.Program(binary, xserver, home, path="/usr/bin:/bin")
     start = time.perf_counter()
-    process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    program.start()
     try:
-        e2e.wait_for("a first window", lambda: visible_windows(display, binary),
-                     timeout=30, interval=0.002)
+        xs.wait_for("a first window", program.visible_windows, timeout=30, interval=0.002)
         first_map = time.perf_counter() - start
-        time.sleep(settle)  # let the program reach its working state before reading the peak
-        return first_map, peak_kib(process.pid)
+        if has_splash:
+            program.wait_main_window()
+        return first_map, settled_peak_kib(program)
     finally:
-        e2e.stop_process(process)
+        program.stop()
 
 
 def main():
@@ -58,13 +62,12 @@ def main():
         if not os.access(binary, os.X_OK):
             sys.exit(f"{binary} is missing: build with -DKORVATO_BENCH=ON")
     work = tempfile.mkdtemp(prefix="korvato-figures-")
-    xvfb = e2e.Xvfb(work)
-    xvfb.start()
-    try:
+    with xs.XServer(work) as xserver:
         rows = {}
         # Korvato's main window opens 7 s after its startup screen; the peak is read after it.
-        for name, binary, settle in (("Korvato", korvato, 8.5), ("bare QMainWindow", bare, 1.0)):
-            results = [measure(binary, xvfb.display, os.path.join(work, "home"), settle)
+        for name, binary, has_splash in (("Korvato", korvato, True),
+                                         ("bare QMainWindow", bare, False)):
+            results = [measure(binary, xserver, os.path.join(work, "home"), has_splash)
                        for _ in range(runs)]
             rows[name] = (statistics.median(r[0] for r in results) * 1000,
                           statistics.median(r[1] for r in results) / 1024)
@@ -74,8 +77,6 @@ def main():
             print(f"  {name:<18} {ms:>18.1f} {mib:>18.1f}")
         k, b = rows["Korvato"], rows["bare QMainWindow"]
         print(f"  {'ratio':<18} {k[0] / b[0]:>18.2f} {k[1] / b[1]:>18.2f}")
-    finally:
-        xvfb.stop()
     bench = os.path.join(build, "bench", "bench_mainwindow")
     if os.access(bench, os.X_OK):
         print("\nKeystroke to result in the main window (offscreen):")

@@ -55,13 +55,15 @@ void MainWindow::buildMenus() {
     QMenu *file = addMenu(this, "mnuFile",     QStringLiteral("&Soubor"));
     addCommand(file, "mnuFileNew",             QStringLiteral("&Nové zadání"),              QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::clearInput);
     addSeparator(file, "mnuSouborbar1");
-    addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::tisk);
+    addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printReport);
     addSeparator(file, "mnuSouborbar2");
     addCommand(file, "mnuFileExit",            QStringLiteral("&Konec"),                    none,                  &MainWindow::exitProgram);
 
     QMenu *edit = addMenu(this, "mnuEdit",     QStringLiteral("Ú&pravy"));
     addCommand(edit, "mnuNastaveni",           QStringLiteral("&Nastavení"),                none,                  &MainWindow::openSettings);
     addCommand(edit, "mnuEditCopy",            QStringLiteral("&Kopírovat pro úpravy"),     QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::copyFromMenu);
+    addSeparator(edit, "mnuEditBar1");
+    addCommand(edit, "mnuZakonnaSazba",        QStringLiteral("Zákonná &sazba"),            none,                  &MainWindow::fillStatutoryRate);
 
     QMenu *view = addMenu(this, "mnuView",     QStringLiteral("&Zobrazit"));
     m_toolbarToggle =
@@ -102,7 +104,7 @@ const MainWindow::ToolbarButton MainWindow::kToolbar[] = {
     {{},                nullptr,                   {},                                          nullptr},
     {u"New",            "document-new",            u"Nové zadání",                              &MainWindow::clearInput},
     {u"Copy",           "edit-copy",               u"Kopírovat pro úpravy",                     &MainWindow::copyFromToolbar},
-    {u"Print",          "document-print",          u"Tisk na tiskárnu",                         &MainWindow::tisk},
+    {u"Print",          "document-print",          u"Tisk na tiskárnu",                         &MainWindow::printReport},
     {u"Parametr",       "preferences-system",      u"Nastavení parametru pro výpočet data",     &MainWindow::openSettings},
     {u"Calculator",     "accessories-calculator",  u"Kalkulačka",                               &MainWindow::startCalculator},
     {u"Wordpad",        "accessories-text-editor", u"Wordpad",                                  &MainWindow::startTextEditor},
@@ -175,11 +177,18 @@ void MainWindow::dispatchToolbar(const QString &key) {
     }
 }
 
+// Neither copy command tells of a failure: the menu's has no handling of its own, the
+// toolbar's drops every failure silently.
+void MainWindow::printReport() {
+    // Both callers drop a failing report silently: it ended where it failed.
+    static_cast<void>(tisk());
+}
+
 void MainWindow::copyFromMenu() {
-    kopirovat(output::SummaryVariant::Menu);
+    static_cast<void>(kopirovat(output::SummaryVariant::Menu));
 }
 void MainWindow::copyFromToolbar() {
-    kopirovat(output::SummaryVariant::Toolbar);
+    static_cast<void>(kopirovat(output::SummaryVariant::Toolbar));
 }
 
 void MainWindow::exitProgram() {
@@ -213,27 +222,27 @@ void MainWindow::showHelpIndex() {
     platform::showHelp(platform::HelpCommand::PartialKey);
 }
 
-// A link that no browser or mail program answers opens nothing, and the program goes on.
+// A link that no browser or mail program answers, and a program that is missing or will not
+// start, are dropped silently: nothing opens and the program goes on.
 void MainWindow::orderByEmail() {
-    platform::openLink(platform::sellerMailLink());
+    static_cast<void>(platform::openLink(platform::sellerMailLink()));
 }
 void MainWindow::openWebShop() {
-    platform::openLink(platform::sellerPage(u"/obchod.htm"_s));
+    static_cast<void>(platform::openLink(platform::sellerPage(u"/obchod.htm"_s)));
 }
 void MainWindow::openTechnicalSupport() {
-    platform::openLink(platform::sellerPage(u"/techhelp.htm"_s));
+    static_cast<void>(platform::openLink(platform::sellerPage(u"/techhelp.htm"_s)));
 }
 void MainWindow::openSoftwarePage() {
-    platform::openLink(platform::sellerPage(u"/software.htm"_s));
+    static_cast<void>(platform::openLink(platform::sellerPage(u"/software.htm"_s)));
 }
 
-// The first of these found on PATH is what the "Calculator" and "Wordpad" buttons start; where
-// none is found or none starts, nothing happens.
+// The first of these found on PATH is what the "Calculator" and "Wordpad" buttons start.
 void MainWindow::startCalculator() {
-    platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
-                                 u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s});
+    static_cast<void>(platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
+                                                   u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s}));
 }
 void MainWindow::startTextEditor() {
-    platform::startFirstProgram({u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"mousepad"_s,
-                                 u"pluma"_s, u"featherpad"_s});
+    static_cast<void>(platform::startFirstProgram({u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s,
+                                                   u"mousepad"_s, u"pluma"_s, u"featherpad"_s}));
 }

@@ -19,6 +19,7 @@
 #include "core/daycount.h"
 #include "core/penalty.h"
 #include "core/seller.h"
+#include "core/statutoryrate.h"
 #include "core/version.h"
 #include "mainwindow/datepicker.h"
 #include "output/report.h"
@@ -31,6 +32,7 @@
 #include "platform/printer.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
+#include "platform/statutoryrates.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
 #include "widgets/kit.h"
@@ -346,6 +348,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void MainWindow::setHint(const QString &hint) {
     m_hintPanel->setText(hint);
+    // Only the statutory rate's hint has more to say than fits the panel.
+    m_hintPanel->setToolTip(QString());
 }
 
 void MainWindow::load() {
@@ -410,18 +414,44 @@ void MainWindow::onRateChanged() {
     setHint(kRateHint);
 }
 
+void MainWindow::fillStatutoryRate() {
+    const platform::StatutoryRateAnswer answer = platform::statutoryRateFor(m_dueDate->date());
+    const QString title = platform::toQString(korvato::kStatutoryRateMessageTitle);
+    if (!answer.userFileErrorLines.isEmpty()) {
+        platform::MessageBox::beep();
+        platform::MessageBox::show(this, title, answer.userFileErrorLines,
+                                   platform::MessageIcon::Warning);
+    }
+    if (!answer.known) {
+        platform::MessageBox::beep();
+        platform::MessageBox::show(this, title, answer.messageLines,
+                                   platform::MessageIcon::Information);
+        return;
+    }
+    // The unit and the rate are set as a user sets them, through the events that recalculate:
+    // the unit as if chosen from the list (even when it is shown already), then the rate.
+    const int perYear = m_unit->findText(
+        platform::toQString(korvato::rateUnitText(korvato::RateUnit::PercentPerYear)),
+        Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_unit->setCurrentIndex(perYear);
+    emit m_unit->activated(perYear);
+    m_rate->setText(answer.rateText);
+    setHint(answer.hint);
+    m_hintPanel->setToolTip(answer.toolTip);
+}
+
 output::ResultTexts MainWindow::resultTexts() const {
     return {platform::formatShortDate(m_dueDate->date()),
             platform::formatShortDate(m_endDate->date()), m_amount->text(), m_penalty->text(),
             m_total->text()};
 }
 
-void MainWindow::tisk() {
-    output::tisk(platform::defaultPrinter(), resultTexts());
+bool MainWindow::tisk() {
+    return output::tisk(platform::defaultPrinter(), resultTexts());
 }
 
-void MainWindow::kopirovat(output::SummaryVariant variant) {
-    output::kopirovat(
+bool MainWindow::kopirovat(output::SummaryVariant variant) {
+    return output::kopirovat(
         platform::systemClipboard(), [this] { return resultTexts(); }, variant);
 }
 

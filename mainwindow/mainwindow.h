@@ -69,10 +69,10 @@ private:
     void vypocet();
     // The day count into Label1; a stored offset that is no number beeps and says so.
     void vypocetDnu();
-    // The printed report on the default printer; with no printer nothing happens.
-    void tisk();
-    // The clipboard summary, in the menu's or the toolbar's variant.
-    void kopirovat(output::SummaryVariant variant);
+    // The printed report on the default printer; false when no page went to the printer.
+    [[nodiscard]] bool tisk();
+    // The clipboard summary, in the menu's or the toolbar's variant; false when it is not put.
+    [[nodiscard]] bool kopirovat(output::SummaryVariant variant);
     output::ResultTexts resultTexts() const;
 
     // Event handling.
@@ -85,10 +85,14 @@ private:
 
     // Commands.
     void clearInput();
+    void printReport();
     void copyFromMenu();
     void copyFromToolbar();
     void exitProgram();
     void openSettings();
+    // Selects "% ročně" and fills in the statutory late-interest rate for the due date, with its
+    // basis in the hint panel; where the rate is not known, says why and changes nothing.
+    void fillStatutoryRate();
     void toggleToolbar();
     void toggleStatusBar();
     void orderByEmail();

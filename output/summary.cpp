@@ -35,24 +35,16 @@ QString summaryText(const ResultTexts &texts, SummaryVariant variant) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void kopirovat(platform::Clipboard &clipboard, const std::function<ResultTexts()> &readTexts,
+bool kopirovat(platform::Clipboard &clipboard,
+               const std::function<std::optional<ResultTexts>()> &readTexts,
                SummaryVariant variant) {
-    if (variant == SummaryVariant::Menu) {
-        // The menu command has no handling of its own: a clipboard that another program holds
-        // simply keeps what it had.
-        clipboard.clear();
-        clipboard.putPlainText(summaryText(readTexts(), variant));
-        return;
-    }
-    // The toolbar tries the clearing and the putting each on its own and says nothing.
-    try {
-        clipboard.clear();
-    } catch (...) {
-    }
-    try {
-        clipboard.putPlainText(summaryText(readTexts(), variant));
-    } catch (...) {
-    }
+    // The toolbar goes on to put the text where the clearing failed; the menu command has no
+    // handling of its own and ends there, so a clipboard that another program holds simply
+    // keeps what it had.
+    if (!clipboard.clear() && variant == SummaryVariant::Menu) return false;
+    const std::optional<ResultTexts> texts = readTexts();
+    if (!texts) return false;
+    return clipboard.putPlainText(summaryText(*texts, variant));
 }
 
 }  // namespace output

@@ -14,7 +14,9 @@ public:
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (!clipboard) return false;
         clipboard->clear();
-        return true;
+        // QClipboard reports no errors, so the result is read back: cleared is offering nothing.
+        const QMimeData *offered = clipboard->mimeData();
+        return !offered || offered->formats().isEmpty();
     }
 
     bool putPlainText(const QString &text) override {
@@ -26,7 +28,9 @@ public:
         data->setText(text);
         data->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
         clipboard->setMimeData(data);
-        return true;
+        // Read back as well: where the desktop would not make us the clipboard's owner (an X
+        // server can refuse the selection), the clipboard still offers another program's data.
+        return clipboard->mimeData() == data;
     }
 };
 

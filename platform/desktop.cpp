@@ -24,9 +24,8 @@ QUrl sellerMailLink() {
     return QUrl(QStringLiteral("mailto:") + toQString(korvato::seller::kEmail));
 }
 
-void openLink(const QUrl &url) {
-    // openUrl answers false when no handler exists; the program has nothing to add to that.
-    QDesktopServices::openUrl(url);
+bool openLink(const QUrl &url) {
+    return QDesktopServices::openUrl(url);
 }
 
 QString startFirstProgram(const QStringList &candidates) {

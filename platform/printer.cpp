@@ -1,11 +1,13 @@
 #include "platform/printer.h"
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
+#include <utility>
 
 #include "platform/fonts.h"
 
@@ -37,64 +39,78 @@ bool prepare(QPrinter &printer, const Target &target, const QString &jobName) {
     return true;
 }
 
+// The steps only lay the texts out, measured in the printer's own resolution; the printer is
+// opened at the end of the document and gets the whole page at once. A document dropped before
+// its end so never reaches the printer: the print engines cannot take back a page once it is
+// begun (QPrinter::abort does nothing on CUPS), and ending it would print it half-done.
 class QtTextDocument final : public TextDocument {
 public:
     explicit QtTextDocument(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
-    ~QtTextDocument() override {
-        // A document left open by a failing step is dropped, not printed half-done.
-        if (m_painter.isActive()) {
-            m_printer->abort();
-            m_painter.end();
-        }
-    }
 
-    bool begin() {
-        if (!m_painter.begin(m_printer.get())) return false;
-        applyFont();
+    bool setFontName(const QString &layoutName) override {
+        if (m_ended) return false;
+        m_fontName = layoutName;
         return true;
     }
-
-    void setFontName(const QString &layoutName) override {
-        m_fontName = layoutName;
-        applyFont();
-    }
-    void setFontSize(qreal points) override {
+    bool setFontSize(qreal points) override {
+        if (m_ended) return false;
         m_fontSize = points;
-        applyFont();
+        return true;
     }
-    void setUnderline(bool on) override {
+    bool setUnderline(bool on) override {
+        if (m_ended) return false;
         m_underline = on;
-        applyFont();
+        return true;
     }
-    void tab(int column) override {
+    bool tab(int column) override {
+        if (m_ended) return false;
         m_x = std::max(0, column - 1) * metrics().averageCharWidth();
+        return true;
     }
-    void print(const QString &text) override {
+    bool print(const QString &text) override {
+        if (m_ended) return false;
         const QFontMetricsF fm = metrics();
-        m_painter.drawText(QPointF(m_x, m_y + fm.ascent()), text);
+        m_texts.append({font(), QPointF(m_x, m_y + fm.ascent()), text});
         m_x += fm.horizontalAdvance(text);
+        return true;
     }
-    void lineEnd() override {
+    bool lineEnd() override {
+        if (m_ended) return false;
         m_x = 0;
         m_y += metrics().lineSpacing();
+        return true;
     }
-    bool endDocument() override { return m_painter.end(); }
+    bool endDocument() override {
+        if (m_ended) return false;
+        m_ended = true;
+        QPainter painter;
+        if (!painter.begin(m_printer.get())) return false;
+        for (const Text &text : std::as_const(m_texts)) {
+            painter.setFont(text.font);
+            painter.drawText(text.at, text.text);
+        }
+        return painter.end();
+    }
 
 private:
-    QFontMetricsF metrics() const { return QFontMetricsF(m_painter.font(), m_printer.get()); }
-    void applyFont() {
-        if (m_painter.isActive()) {
-            m_painter.setFont(mappedFont(m_fontName, m_fontSize, false, m_underline));
-        }
-    }
+    struct Text {
+        QFont font;
+        QPointF at;  // the left end of the base line
+        QString text;
+    };
+
+    QFont font() const { return mappedFont(m_fontName, m_fontSize, false, m_underline); }
+    // Measured against the printer, as the painter on it will measure.
+    QFontMetricsF metrics() const { return QFontMetricsF(font(), m_printer.get()); }
 
     std::unique_ptr<QPrinter> m_printer;
-    QPainter m_painter;
+    QList<Text> m_texts;
     QString m_fontName = QStringLiteral("Arial");
     qreal m_fontSize = 10;
     bool m_underline = false;
     qreal m_x = 0;
     qreal m_y = 0;
+    bool m_ended = false;
 };
 
 class QtPrinter final : public Printer {
@@ -104,9 +120,7 @@ public:
     std::unique_ptr<TextDocument> beginText(const QString &jobName) override {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!prepare(*printer, m_target, jobName)) return nullptr;
-        auto document = std::make_unique<QtTextDocument>(std::move(printer));
-        if (!document->begin()) return nullptr;
-        return document;
+        return std::make_unique<QtTextDocument>(std::move(printer));
     }
 
     bool printWidget(QWidget &widget, const QString &jobName) override {

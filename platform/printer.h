@@ -11,20 +11,25 @@ namespace platform {
 // points, underline) and a print position that starts at the top left of the printable area;
 // printing a text draws it there and moves the position right by its width, a line end moves
 // it back to the left edge and down by one line of the current font.
+//
+// Every step answers whether it was taken. Once a step has failed, or the document has ended,
+// every further step fails too. Nothing reaches the printer before endDocument: a document
+// dropped before its end is discarded whole, never printed half-done.
 class TextDocument {
 public:
     virtual ~TextDocument() = default;
 
-    virtual void setFontName(const QString &layoutName) = 0;  // mapped through platform/fonts.h
-    virtual void setFontSize(qreal points) = 0;
-    virtual void setUnderline(bool on) = 0;
+    // The layout's font name, mapped through platform/fonts.h.
+    [[nodiscard]] virtual bool setFontName(const QString &layoutName) = 0;
+    [[nodiscard]] virtual bool setFontSize(qreal points) = 0;
+    [[nodiscard]] virtual bool setUnderline(bool on) = 0;
     // Moves the print position to `column`, counted from 1 at the left edge, one column being
     // the average character width of the current font.
-    virtual void tab(int column) = 0;
-    virtual void print(const QString &text) = 0;
-    virtual void lineEnd() = 0;
+    [[nodiscard]] virtual bool tab(int column) = 0;
+    [[nodiscard]] virtual bool print(const QString &text) = 0;
+    [[nodiscard]] virtual bool lineEnd() = 0;
     // Hands the page to the printer. False when the printer refused it.
-    virtual bool endDocument() = 0;
+    [[nodiscard]] virtual bool endDocument() = 0;
 };
 
 class Printer {
@@ -32,11 +37,11 @@ public:
     virtual ~Printer() = default;
 
     // Opens a text document, or nullptr when there is no printer to print on.
-    virtual std::unique_ptr<TextDocument> beginText(const QString &jobName) = 0;
+    [[nodiscard]] virtual std::unique_ptr<TextDocument> beginText(const QString &jobName) = 0;
 
     // Prints the widget's client area, as it would show now, as one page at its natural size
     // (scaled down only where it would not fit). False when nothing could be printed.
-    virtual bool printWidget(QWidget &widget, const QString &jobName) = 0;
+    [[nodiscard]] virtual bool printWidget(QWidget &widget, const QString &jobName) = 0;
 };
 
 // The printer the windows print on: the desktop's default printer, without a dialog.

@@ -6,17 +6,30 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import e2e  # noqa: E402
+import xsession as xs  # noqa: E402  (the X server and program handle the scripts share)
+
+
+def pixels(program, window):
+    return subprocess.run(["import", "-display", program.xserver.display, "-window", window,
+                           "rgb:-"], check=True, capture_output=True).stdout
 
 
 def shoot(program, window, name):
+    """Saves the window once it has painted the last change: two grabs in a row alike."""
+    last = [None]
+
+    def painted():
+        now = pixels(program, window)
+        still, last[0] = now == last[0], now
+        return still
+
+    xs.wait_for(f"the window for {name}.png to stop changing", painted, timeout=10,
+                interval=0.15)
     path = os.path.join(ROOT, "docs", f"{name}.png")
-    time.sleep(0.4)  # let the last change paint
-    subprocess.run(["import", "-display", program.xvfb.display, "-window", window, path],
+    subprocess.run(["import", "-display", program.xserver.display, "-window", window, path],
                    check=True)
     print(path)
 
@@ -26,13 +39,12 @@ def main():
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     work = tempfile.mkdtemp(prefix="korvato-shots-")
     prefix = os.path.join(work, "prefix")
-    e2e.run(["cmake", "--install", build, "--prefix", prefix])
-    xvfb = e2e.Xvfb(work)
-    xvfb.start()
-    program = e2e.Program(prefix, os.path.join(work, "home"), xvfb)
-    try:
+    xs.run(["cmake", "--install", build, "--prefix", prefix])
+    with xs.XServer(work) as xserver:
+        program = xs.Program(os.path.join(prefix, "bin", "korvato"), xserver,
+                             os.path.join(work, "home"))
         program.start()
-        splash = e2e.wait_for("the startup screen", lambda: program.windows(e2e.MAIN, splash=True))[0]
+        splash = program.wait_window(xs.MAIN, splash=True)
         # The request to wait blinks; catch it while it shows (red pixels on the picture).
         for _ in range(8):
             shoot(program, splash, "splash")
@@ -50,34 +62,34 @@ def main():
         shoot(program, main_window, "main-window")
 
         program.keys("alt+p", "n")
-        settings = program.wait_window(e2e.SETTINGS)
+        settings = program.wait_window(xs.SETTINGS)
         shoot(program, settings, "settings")
         # The second setting is the one in force anyway; its button closes the dialog after
         # the confirmation.
         program.focus(settings)
         program.keys("alt+2")
-        e2e.wait_for("the confirmation", lambda: len(program.windows(e2e.MAIN)) == 2, timeout=10)
-        confirm = [w for w in program.windows(e2e.MAIN) if w != main_window][0]
+        xs.wait_for("the confirmation", lambda: len(program.windows(xs.MAIN)) == 2, timeout=10)
+        confirm = [w for w in program.windows(xs.MAIN) if w != main_window][0]
         shoot(program, confirm, "settings-confirmation")
         program.focus(confirm)
         program.keys("Return")
-        program.wait_no_window(e2e.SETTINGS)
+        program.wait_no_window(xs.SETTINGS)
 
         program.focus(main_window)
         program.keys("alt+n", "o")
-        about = program.wait_window("O programu Korvato")
+        about = program.wait_window(xs.ABOUT)
         shoot(program, about, "about")
         program.focus(about)
         program.keys("Return")
 
         program.focus(main_window)
         program.keys("F1")
-        help_window = program.wait_window("Nápověda pro Korvato")
+        help_window = program.wait_window(xs.HELP)
         shoot(program, help_window, "help")
 
         program.focus(main_window)
         program.keys("alt+s", "Right", "Right", "Right", "Down", "Return")
-        wizard = program.wait_window(e2e.WIZARD)
+        wizard = program.wait_window(xs.WIZARD)
         program.focus(wizard)
         shoot(program, wizard, "wizard-1")
         program.keys("alt+n")
@@ -99,11 +111,8 @@ def main():
         program.type("3")
         shoot(program, wizard, "wizard-4")
         program.keys("alt+h")
-        form = program.wait_window(e2e.ORDER_FORM)
+        form = program.wait_window(xs.ORDER_FORM)
         shoot(program, form, "order-form")
-    finally:
-        program.stop()
-        xvfb.stop()
 
 
 if __name__ == "__main__":

@@ -175,7 +175,8 @@ LinkLabel::LinkLabel(const QString &text, QUrl target, QWidget *parent)
 }
 
 void LinkLabel::follow() const {
-    platform::openLink(m_target);
+    // Where no browser or mail program answers, nothing happens and the window stays.
+    static_cast<void>(platform::openLink(m_target));
 }
 
 // A click is a press and a release over the label, as with a button.

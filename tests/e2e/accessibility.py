@@ -10,17 +10,13 @@ change) after an amount and a rate were typed. What a screen reader hears is pri
 """
 import os
 import signal
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e  # noqa: E402  the X server and the program, shared with the other end-to-end tests
+import xsession as xs  # noqa: E402
+from xsession import ABOUT, HELP, MAIN, ORDER_FORM, SETTINGS, WIZARD, Failure, log, run, wait_for  # noqa: E402
 
-check = e2e.check
-wait_for = e2e.wait_for
-Failure = e2e.Failure
 NBSP = "\u00a0"
 
 # The roles of what a user can reach and work; anything else is read, not worked.
@@ -39,7 +35,7 @@ class Session:
         self.pid = None
 
     def start(self):
-        out = e2e.run(["dbus-launch", "--sh-syntax"], env=self.env).stdout
+        out = run(["dbus-launch", "--sh-syntax"], env=self.env).stdout
         for line in out.splitlines():
             key, _, value = line.partition("=")
             value = value.rstrip(";").strip("'")
@@ -48,7 +44,7 @@ class Session:
             elif key == "DBUS_SESSION_BUS_PID":
                 self.pid = int(value)
         check(self.pid and "DBUS_SESSION_BUS_ADDRESS" in self.env, f"no D-Bus session: {out}")
-        e2e.log(f"D-Bus session {self.env['DBUS_SESSION_BUS_ADDRESS']}")
+        log(f"D-Bus session {self.env['DBUS_SESSION_BUS_ADDRESS']}")
 
     def stop(self):
         # The accessibility bus and its registry, started on demand by this bus, end with it.
@@ -58,6 +54,11 @@ class Session:
             except ProcessLookupError:
                 pass
             self.pid = None
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
 
 
 def walk(node, depth=0):
@@ -205,7 +206,7 @@ def press(node):
 
 
 def show(title, text):
-    e2e.log(f"--- {title}\n{text}")
+    log(f"--- {title}\n{text}")
 
 
 MAIN_CONTROLS = [
@@ -244,7 +245,7 @@ def test_startup_screen(reader, program):
 
 
 def test_main_window(reader, program, main):
-    window = reader.window("Korvato")
+    window = reader.window(MAIN)
     nothing_hidden(reader, window, "main window")
     expect_controls(reader, window, MAIN_CONTROLS, "main window")
     for name, description in DESCRIPTIONS.items():
@@ -269,7 +270,7 @@ def test_main_window(reader, program, main):
         node = wait_for("the focus", reader.focused, timeout=5)
         walked.append(node.name)
     check(walked == TAB_ORDER, f"the tab walk reads {walked}, not {TAB_ORDER}")
-    e2e.log("tab walk: " + " -> ".join(walked))
+    log("tab walk: " + " -> ".join(walked))
 
     # An amount and a rate typed: the penalty is read with its value, and its name change is
     # announced while the focus stays in the rate field.
@@ -284,7 +285,7 @@ def test_main_window(reader, program, main):
 
     def penalty_read():
         reader.pump()
-        window_now = reader.window("Korvato")
+        window_now = reader.window(MAIN)
         labels = [n.name for n, _ in walk(window_now) if n.getRoleName() == "label"]
         return penalty in labels and total in labels
     wait_for(f'"{penalty}" in the tree', penalty_read, timeout=10)
@@ -292,13 +293,13 @@ def test_main_window(reader, program, main):
              lambda: reader.pump() or ("label", penalty) in reader.name_changes, timeout=10,
              show=lambda: reader.name_changes)
     check(reader.focused().name == "Úroková sazba", "the focus left the rate field")
-    e2e.log(f"after typing 10000 and 0.05: announced {penalty!r} and {total!r}")
+    log(f"after typing 10000 and 0.05: announced {penalty!r} and {total!r}")
 
 
 def test_settings_and_message(reader, program, main):
     program.focus(main)
     program.keys("alt+p", "n")
-    window = reader.window("Nastavení ")
+    window = reader.window(SETTINGS)
     nothing_hidden(reader, window, "settings")
     expect_controls(reader, window, [("push button", "Použít nastavení č. 1"),
                                      ("push button", "Použít nastavení č. 2")], "settings")
@@ -306,7 +307,7 @@ def test_settings_and_message(reader, program, main):
     check("počítá jako první den prodlení" in button.description,
           f"the second button is not explained: {button.description!r}")
     show("settings", listing(reader, window))
-    dialog = program.wait_window(e2e.SETTINGS)
+    dialog = program.wait_window(SETTINGS)
     program.focus(dialog)
     program.keys("alt+2")
 
@@ -321,16 +322,16 @@ def test_settings_and_message(reader, program, main):
     show("message box", text)
     check("Změna v nastavení programu se projeví" in text, "the message's text is not read")
     expect_controls(reader, box, [("push button", "OK")], "message box")
-    confirm = [w for w in program.windows(e2e.MAIN) if w != main][0]
+    confirm = [w for w in program.windows(MAIN) if w != main][0]
     program.focus(confirm)
     program.keys("Return")
-    program.wait_no_window(e2e.SETTINGS)
+    program.wait_no_window(SETTINGS)
 
 
 def test_about(reader, program, main):
     program.focus(main)
     program.keys("alt+n", "o")
-    window = reader.window("O programu Korvato")
+    window = reader.window(ABOUT)
     nothing_hidden(reader, window, "About")
     expect_controls(reader, window, [("link", "https://www.korvato.example"),
                                      ("link", "prodej@korvato.example"),
@@ -340,19 +341,19 @@ def test_about(reader, program, main):
     check("https://www.korvato.example/" in web.description, f"web link: {web.description!r}")
     check("mailto:prodej@korvato.example" in mail.description, f"mail link: {mail.description!r}")
     show("About", listing(reader, window))
-    about = program.wait_window("O programu Korvato")
+    about = program.wait_window(ABOUT)
     program.focus(about)
     program.keys("Return")
-    program.wait_no_window("O programu Korvato")
+    program.wait_no_window(ABOUT)
 
 
 def test_help(reader, program, main):
     program.focus(main)
     program.keys("F1")
-    window = reader.window("Nápověda pro Korvato")
+    window = reader.window(HELP)
     if os.environ.get("A11Y_DEBUG"):
         for node, depth in walk(window):
-            e2e.log(f"{'  ' * depth}{node.getRoleName()} {node.name!r} "
+            log(f"{'  ' * depth}{node.getRoleName()} {node.name!r} "
                     f"{has(node, reader.pyatspi.STATE_SHOWING)}")
     found = controls(reader, window)
     unnamed = [role for role, name in found if not name.strip()]
@@ -366,7 +367,7 @@ def test_help(reader, program, main):
 def test_wizard_and_order_form(reader, program, main):
     program.focus(main)
     program.keys("alt+s", "Right", "Right", "Right", "Down", "Return")
-    window = reader.window(e2e.WIZARD)
+    window = reader.window(WIZARD)
     buttons = [("push button", "Zrušit"), ("push button", "< Předchozí"),
                ("push button", "Následující >"), ("push button", "Hotovo")]
     pages = [
@@ -378,20 +379,20 @@ def test_wizard_and_order_form(reader, program, main):
         ("Objednávka", [("text", "Počet kusů"), ("text", "Cena za kus"), ("text", "Cena celkem"),
                         ("radio button", "Dobírka"), ("radio button", "Faktura")]),
     ]
-    wizard = program.wait_window(e2e.WIZARD)
+    wizard = program.wait_window(WIZARD)
     for number, (caption, fields) in enumerate(pages, start=1):
         if number > 1:
             program.focus(wizard)
             program.keys("alt+n")
         wait_for(f"wizard page {number}", lambda: reader.pump() or any(
             n.getRoleName() == "panel" and n.name == caption
-            for n, _ in reader.showing(reader.window(e2e.WIZARD))), timeout=10)
-        window = reader.window(e2e.WIZARD)
+            for n, _ in reader.showing(reader.window(WIZARD))), timeout=10)
+        window = reader.window(WIZARD)
         nothing_hidden(reader, window, f"wizard page {number}")
         expect_controls(reader, window, buttons + fields, f"wizard page {number}")
         show(f"wizard page {number}", listing(reader, window))
     program.keys("alt+h")
-    form = reader.window(e2e.ORDER_FORM)
+    form = reader.window(ORDER_FORM)
     nothing_hidden(reader, form, "order form")
     texts = ["PSČ", "Obec", "Ulice", "Název", "DIČ", "IČO", "Telefon", "Vyřizuje"]
     expected = ([("text", t) for t in texts] * 2 +
@@ -404,54 +405,50 @@ def test_wizard_and_order_form(reader, program, main):
     show("order form", listing(reader, form))
     # "Storno" pressed the way a screen reader's user can: through its action.
     press(by_name(reader, form, "push button", "Storno"))
-    program.wait_no_window(e2e.ORDER_FORM)
+    program.wait_no_window(ORDER_FORM)
     program.focus(wizard)
     program.keys("Escape")
-    program.wait_no_window(e2e.WIZARD)
+    program.wait_no_window(WIZARD)
 
 
 def main():
-    build, source = sys.argv[1], sys.argv[2]
+    build = sys.argv[1]
     workdir = tempfile.mkdtemp(prefix="korvato-a11y-")
     prefix = os.path.join(workdir, "prefix")
-    e2e.run(["cmake", "--install", build, "--prefix", prefix])
-    xvfb = e2e.Xvfb(os.path.join(build, "e2e-screenshots"))
+    run(["cmake", "--install", build, "--prefix", prefix])
+    home = os.path.join(workdir, "home")
+    os.makedirs(home, exist_ok=True)
     session = None
-    program = None
-    try:
-        xvfb.start()
-        home = os.path.join(workdir, "home")
-        os.makedirs(home, exist_ok=True)
-        session = Session(home, xvfb.display)
-        session.start()
-        # pyatspi finds the accessibility bus through the session bus when it is imported.
-        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
-            os.environ[key] = session.env[key]
-        import pyatspi
-        reader = Reader(pyatspi)
-        program = e2e.Program(prefix, home, xvfb, {
-            "DBUS_SESSION_BUS_ADDRESS": session.env["DBUS_SESSION_BUS_ADDRESS"],
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        })
-        program.start()
-        test_startup_screen(reader, program)
-        main_window = program.wait_main_window()
-        for test in (test_main_window, test_settings_and_message, test_about,
-                     test_wizard_and_order_form, test_help):
-            e2e.log(f"== {test.__name__}")
-            test(reader, program, main_window)
-            e2e.log("   passed")
-    except Exception:
-        shot = xvfb.screenshot("accessibility") if xvfb.display else ""
-        e2e.log(f"FAILED (screenshot {shot})")
-        raise
-    finally:
-        if program:
-            program.stop()
-        if session:
-            session.stop()
-        xvfb.stop()
-    e2e.log("accessibility: all passed")
+    with xs.XServer(os.path.join(build, "e2e-screenshots")) as xserver:
+        try:
+            session = Session(home, xserver.display)
+            session.start()
+            # pyatspi finds the accessibility bus through the session bus when it is imported.
+            for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
+                os.environ[key] = session.env[key]
+            import pyatspi
+            reader = Reader(pyatspi)
+            program = xs.Program(os.path.join(prefix, "bin", "korvato"), xserver, home, {
+                "DBUS_SESSION_BUS_ADDRESS": session.env["DBUS_SESSION_BUS_ADDRESS"],
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            })
+            program.start()
+            test_startup_screen(reader, program)
+            main_window = program.wait_main_window()
+            for test in (test_main_window, test_settings_and_message, test_about,
+                         test_wizard_and_order_form, test_help):
+                log(f"== {test.__name__}")
+                test(reader, program, main_window)
+                log("   passed")
+        except Exception:
+            log(f"FAILED (screenshot {xserver.screenshot('accessibility')})")
+            xserver.stop_programs(show_output=True)
+            raise
+        finally:
+            xserver.stop_programs()
+            if session:
+                session.stop()
+    log("accessibility: all passed")
     return 0
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Korvato end to end: the installed program on a real X server, the real X clipboard and a
-real CUPS queue that prints to PDF. Usage: e2e.py <build dir> <source dir>
+real CUPS queue that prints to PDF, and once under a window manager (openbox).
+Usage: e2e.py <build dir> <source dir> [test name ...]   (every test when none is named)
 
 Everything it starts (Xvfb, cupsd when it was not running, the PDF queue) it stops again.
 Printing needs root or passwordless sudo to run lpadmin; without either, the printing checks
@@ -12,49 +13,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import traceback
+
+import xsession as xs
+from xsession import MAIN, ORDER_FORM, SETTINGS, WIZARD, Failure, log, run, stop_process, wait_for
 
 QUEUE = "KorvatoE2E"
 PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
 SPOOL = "/var/spool/cups"
-
-
-class Failure(Exception):
-    pass
-
-
-def log(message):
-    print(message, flush=True)
-
-
-def run(args, check=True, **kwargs):
-    return subprocess.run(args, check=check, text=True, capture_output=True, **kwargs)
-
-
-def stop_process(process, timeout=10):
-    """Asks a process to end, and ends it when it does not."""
-    if process and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
-def wait_for(what, predicate, timeout=20.0, interval=0.1, show=None):
-    """Polls `predicate` until it gives a true value; bounded, never a bare sleep. On a
-    timeout, `show` tells what there was instead."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            seen = f"; instead: {show()!r}" if show else ""
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}{seen}")
-        time.sleep(interval)
 
 
 class Privileged:
@@ -74,48 +40,6 @@ class Privileged:
 
     def run(self, args, check=True):
         return run(self.prefix + args, check=check)
-
-
-class Xvfb:
-    def __init__(self, shots):
-        self.shots = shots
-        self.display = None
-        self.process = None
-
-    def start(self):
-        # Xvfb chooses a free display itself and writes its number once it accepts clients,
-        # so neither a stale lock nor a slow start can race the tests. Without -noreset it
-        # resets whenever its last client leaves, and a program started then cannot connect.
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise Failure("the X server did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure("the X server did not start")
-            number += chunk
-        os.close(read_end)
-        self.display = f":{number.decode().strip()}"
-        log(f"Xvfb on {self.display}")
-
-    def stop(self):
-        stop_process(self.process, 5)
-
-    def env(self):
-        return {"DISPLAY": self.display}
-
-    def screenshot(self, name):
-        os.makedirs(self.shots, exist_ok=True)
-        path = os.path.join(self.shots, f"{name}.png")
-        run(["import", "-display", self.display, "-window", "root", path], check=False)
-        return path
 
 
 class Cups:
@@ -176,100 +100,6 @@ class Cups:
         return text.decode("utf-8", "replace")
 
 
-class Program:
-    """The installed korvato, driven from outside with xdotool and xclip."""
-
-    def __init__(self, prefix, home, xvfb, extra_env=None, path=None):
-        env = {
-            "HOME": home,
-            "LANG": "cs_CZ.UTF-8",
-            "PATH": path or os.environ.get("PATH", "/usr/bin:/bin"),
-            "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
-            "QT_QPA_PLATFORM": "xcb",
-        }
-        env.update(xvfb.env())
-        env.update(extra_env or {})
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-        self.env = env
-        self.xvfb = xvfb
-        self.binary = os.path.join(prefix, "bin", "korvato")
-        self.process = None
-
-    def start(self):
-        self.process = subprocess.Popen([self.binary], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE)
-
-    def alive(self):
-        return self.process and self.process.poll() is None
-
-    def stop(self):
-        stop_process(self.process)
-
-    def xdotool(self, *args, check=True):
-        return run(["xdotool", *args], check=check, env={**os.environ, **self.xvfb.env()})
-
-    def windows(self, name, splash=False):
-        """Visible windows of the program whose title is exactly `name`; the startup screen,
-        which carries the program's name as its X title too, only when `splash` is set."""
-        out = self.xdotool("search", "--onlyvisible", "--class", "korvato", check=False).stdout
-        found = []
-        for window in out.split():
-            title = self.xdotool("getwindowname", window, check=False).stdout.rstrip("\n")
-            if title != name:
-                continue
-            kind = run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], check=False,
-                       env={**os.environ, **self.xvfb.env()}).stdout
-            if ("_NET_WM_WINDOW_TYPE_SPLASH" in kind) == splash:
-                found.append(window)
-        return found
-
-    def wait_main_window(self, timeout=30):
-        """The main window, once the startup screen has made way for it."""
-        def ready():
-            if not self.alive():
-                raise Failure(f"the program ended with {self.process.returncode}: "
-                              f"{self.process.stderr.read().decode('utf-8', 'replace')[-2000:]}")
-            return not self.windows(MAIN, splash=True) and self.windows(MAIN)
-        return wait_for("the main window after the startup screen", ready, timeout,
-                        show=lambda: self.visible_titles())[0]
-
-    def visible_titles(self):
-        out = self.xdotool("search", "--onlyvisible", "--class", "korvato", check=False).stdout
-        return [self.xdotool("getwindowname", w, check=False).stdout.strip() for w in out.split()]
-
-    def wait_window(self, name, timeout=20):
-        return wait_for(f'a window named "{name}"', lambda: self.windows(name), timeout)[0]
-
-    def wait_no_window(self, name, timeout=20):
-        wait_for(f'no window named "{name}"', lambda: not self.windows(name), timeout)
-
-    def focus(self, window):
-        # No window manager runs: give the window the X input focus directly.
-        self.xdotool("windowfocus", "--sync", window)
-
-    def keys(self, *keys):
-        # A short pause after each key lets the program act on it (open a menu, move the
-        # focus) before the next one arrives.
-        for key in keys:
-            self.xdotool("key", key)
-            time.sleep(0.15)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "30", text)
-        time.sleep(0.15)
-
-    def click(self, window, x, y):
-        """Clicks at a place of the window's client area, in pixels."""
-        self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
-        time.sleep(0.2)
-
-    def clipboard(self):
-        # Read as bytes: text mode would turn the summary's CR LF into LF.
-        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], check=False,
-                             capture_output=True, env={**os.environ, **self.xvfb.env()}).stdout
-        return out.decode("utf-8", "replace")
-
-
 def today_text():
     return datetime.date.today().strftime("%d.%m.%Y")
 
@@ -294,10 +124,6 @@ def summary(amount, penalty, total, phone):
 
 PHONE = "+420 555 010 203"
 NBSP = "\u00a0"
-MAIN = "Korvato"
-WIZARD = "Průvodce objednávkou"
-ORDER_FORM = "Objednávka programu"
-SETTINGS = "Nastavení "
 DAY_COUNT_ERROR = "Korvato - chybné zadání"
 
 
@@ -309,7 +135,8 @@ class Run:
         self.home = os.path.join(ctx.workdir, home_name)
         os.makedirs(self.home, exist_ok=True)
         env = {"PRINTER": QUEUE} if ctx.cups.ready else {}
-        self.program = Program(ctx.prefix, self.home, ctx.xvfb, env, path)
+        self.program = xs.Program(os.path.join(ctx.prefix, "bin", "korvato"), ctx.xvfb,
+                                  self.home, env, path)
 
     def config_dir(self):
         return os.path.join(self.home, ".config", "Korvato")
@@ -332,7 +159,7 @@ class Run:
         p = self.program
         p.focus(self.main)
         p.keys("alt+s", "k")
-        wait_for("the program to end", lambda: not p.alive(), timeout=15)
+        p.wait_end("the program to end after Soubor > Konec", timeout=15)
 
 
 def check(condition, message):
@@ -403,17 +230,18 @@ def test_calculate_copy_print(ctx):
     else:
         ctx.skip("order form printed through CUPS")
 
-    # A printer that disappears: Ctrl+P prints nothing and the program goes on.
+    # A printer that disappears: Ctrl+P prints nothing and the program goes on. The summary
+    # copied after it, over a text put on the clipboard first, shows that the program has
+    # handled the Ctrl+P before it.
     if ctx.cups.ready:
         ctx.cups.remove_queue()
+        p.set_clipboard("before printing without a printer")
         p.focus(run.main)
-        p.keys("ctrl+p")
-        time.sleep(2)
-        check(p.alive() and p.windows(MAIN), "the program did not survive printing without a printer")
-        p.keys("ctrl+c")
+        p.keys("ctrl+p", "ctrl+c")
         wait_for("the summary after printing without a printer",
-                 lambda: p.clipboard() == expected, timeout=10,
-             show=p.clipboard)
+                 lambda: p.clipboard() == expected, timeout=10, show=p.clipboard)
+        check(p.alive() and p.windows(MAIN) == [run.main],
+              f"the program did not survive printing without a printer: {p.describe()}")
     run.exit()
 
 
@@ -519,6 +347,82 @@ def test_bad_settings_files(ctx):
     p.stop()
 
 
+def write_settings(run, content):
+    os.makedirs(run.config_dir(), exist_ok=True)
+    with open(os.path.join(run.config_dir(), "Korvato.conf"), "w", encoding="utf-8") as f:
+        f.write(content)
+
+
+def test_under_window_manager(ctx):
+    """openbox manages the windows, as on a desktop: what the user closes through it ends the
+    program, and the message at the start stands above the startup screen."""
+    CLOSE = "_NET_WM_ACTION_CLOSE"
+    x = ctx.xvfb
+    with xs.WindowManager(x, os.path.join(ctx.workdir, "home-openbox")) as wm:
+        # The startup screen closed before it hands over: no main window follows, and the
+        # program ends rather than run on with nothing on screen.
+        run = Run(ctx, "home-wm-splash")
+        p = run.program
+        p.start()
+        splash = p.wait_window(MAIN, splash=True)
+        closable = CLOSE in x.allowed_actions(splash)
+        wm.close(splash)  # wmctrl -i -c
+        if not closable:
+            # openbox lets the user only move a splash window and ignores its close command.
+            # Desktops that offer the close send the window WM_DELETE_WINDOW; so does this.
+            log("  openbox ignores wmctrl -c on the startup screen (a splash window may only "
+                "be moved); sending it WM_DELETE_WINDOW as a window manager's close does")
+            x.send_close_request(splash)
+        code = p.wait_end("the program to end after its startup screen was closed", timeout=10)
+        check(code == 0, f"the program ended with {code} after its startup screen was closed")
+        log("  startup screen closed: the program ended")
+
+        # The main window closed through the window manager.
+        run = Run(ctx, "home-wm-main")
+        p = run.program
+        main = run.start_and_wait_main()
+        check(CLOSE in x.allowed_actions(main),
+              f"openbox offers no close for the main window: {x.allowed_actions(main)}")
+        wm.close(main)
+        code = p.wait_end("the program to end after its main window was closed", timeout=10)
+        check(code == 0, f"the program ended with {code} after its main window was closed")
+        log("  main window closed through openbox: the program ended")
+
+        # A stored day-count offset of letters: each message at the start stands above the
+        # startup screen, which is still up while the main window loads.
+        run = Run(ctx, "home-wm-bad-offset")
+        write_settings(run, "[Settings]\nPripocitat=abc\n")
+        p = run.program
+        p.start()
+        p.wait_window(DAY_COUNT_ERROR, timeout=30)
+        above = 0
+
+        def answer_messages():
+            nonlocal above
+            for box in p.windows(DAY_COUNT_ERROR):
+                splashes = p.windows(MAIN, splash=True)
+                if splashes:
+                    order = x.stacking()
+                    check(int(box) in order and int(splashes[0]) in order,
+                          f"stacking {order} lacks the message {box} or the startup screen "
+                          f"{splashes[0]}")
+                    if order.index(int(box)) < order.index(int(splashes[0])):
+                        shot = x.screenshot("message-below-startup-screen")
+                        raise Failure(f"the message {box} stands below the startup screen "
+                                      f"{splashes[0]} (stacking {order}, screenshot {shot})")
+                    above += 1
+                p.focus(box)
+                p.keys("Return")
+            return not p.windows(DAY_COUNT_ERROR) and p.windows(MAIN)
+
+        wait_for("the main window after the messages", answer_messages, timeout=30,
+                 interval=0.5, show=p.visible_titles)
+        check(above > 0, "no message showed while the startup screen was up")
+        check(p.alive(), "the program ended")
+        log(f"  {above} day-count message(s) above the startup screen")
+        p.stop()
+
+
 def test_missing_desktop_tools(ctx):
     # Only the program's own folder on PATH: no xdg-open, no calculator, no editor.
     run = Run(ctx, "home-bare", path=os.path.join(ctx.prefix, "bin"))
@@ -528,13 +432,15 @@ def test_missing_desktop_tools(ctx):
     p.keys("alt+n", "i")  # Technická podpora na Internetu
     p.click(run.main, 117, 34)  # toolbar: Kalkulačka
     p.click(run.main, 141, 34)  # toolbar: Wordpad
-    time.sleep(1)
-    check(p.alive() and p.windows(MAIN), "the program did not survive missing desktop tools")
+    # The program handles the input in order: a summary typed and copied after the clicks
+    # shows that it has come through them.
     run.fill_in()
     p.keys("ctrl+c")
     expected = summary("10000", "5,00", f"10{NBSP}005,00", PHONE)
     wait_for("the program to go on working", lambda: p.clipboard() == expected, timeout=10,
              show=p.clipboard)
+    check(p.alive() and p.windows(MAIN) == [run.main],
+          f"the program did not survive missing desktop tools: {p.describe()}")
     run.exit()
 
 
@@ -546,12 +452,10 @@ def test_missing_help_file(ctx):
         run = Run(ctx, "home-help")
         p = run.program
         run.start_and_wait_main()
-        before = set(p.xdotool("search", "--onlyvisible", "--class", "korvato").stdout.split())
+        before = set(p.visible_windows())
         p.focus(run.main)
         p.keys("F1")
-        viewer = wait_for("the help viewer", lambda: set(
-            p.xdotool("search", "--onlyvisible", "--class", "korvato", check=False).stdout.split())
-            - before, timeout=15)
+        wait_for("the help viewer", lambda: set(p.visible_windows()) - before, timeout=15)
         path = ctx.xvfb.screenshot("missing-help")
         check(p.alive(), "the program ended when the help file was missing")
         log(f"  missing help file: viewer shown (screenshot {path})")
@@ -581,12 +485,12 @@ def test_debian_package(ctx):
     ctx.privileged.run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", deb])
     try:
         check(shutil.which("korvato") == "/usr/bin/korvato", "korvato is not on PATH")
-        program = Program("/usr", os.path.join(ctx.workdir, "home-deb"), ctx.xvfb)
+        program = xs.Program("/usr/bin/korvato", ctx.xvfb, os.path.join(ctx.workdir, "home-deb"))
         program.start()
         main = program.wait_main_window()
         program.focus(main)
         program.keys("F1")
-        time.sleep(1)
+        program.wait_window(xs.HELP)
         shot = ctx.xvfb.screenshot("installed-package-help")
         check(program.alive(), "the installed program ended")
         program.stop()
@@ -601,7 +505,7 @@ class Context:
         self.workdir = workdir
         self.prefix = os.path.join(workdir, "prefix")
         self.privileged = Privileged()
-        self.xvfb = Xvfb(os.path.join(build, "e2e-screenshots"))
+        self.xvfb = xs.XServer(os.path.join(build, "e2e-screenshots"))
         self.cups = Cups(self.privileged)
         self.skipped = []
 
@@ -614,22 +518,28 @@ class Context:
 
 
 def main():
-    build, source = sys.argv[1], sys.argv[2]
+    build, source, only = sys.argv[1], sys.argv[2], sys.argv[3:]
     workdir = tempfile.mkdtemp(prefix="korvato-e2e-")
     ctx = Context(build, workdir)
     log(f"work folder {workdir}")
     run(["cmake", "--install", build, "--prefix", ctx.prefix])
     check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
     tests = [test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
-             test_missing_desktop_tools, test_missing_help_file, test_debian_package]
+             test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
+             test_debian_package]
+    unknown = set(only) - {test.__name__ for test in tests}
+    check(not unknown, f"no such test: {', '.join(sorted(unknown))}")
+    tests = [test for test in tests if not only or test.__name__ in only]
     failed = []
     try:
         ctx.xvfb.start()
         ctx.cups.start()
         for test in tests:
             log(f"== {test.__name__}")
+            passed = False
             try:
                 test(ctx)
+                passed = True
                 log(f"   passed")
             except Exception as error:  # a failing test must not stop the others
                 shot = ctx.xvfb.screenshot(test.__name__)
@@ -637,8 +547,9 @@ def main():
                 traceback.print_exc()
                 failed.append(test.__name__)
             finally:
-                subprocess.run(["pkill", "-f", os.path.join(ctx.prefix, "bin", "korvato")],
-                               check=False)
+                # Each program this test started, stopped by its own handle; after a failure
+                # with what it wrote to stderr.
+                ctx.xvfb.stop_programs(show_output=not passed)
     finally:
         ctx.cups.stop()
         ctx.xvfb.stop()

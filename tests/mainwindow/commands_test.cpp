@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/helpviewer.h"
+#include "platform/statutoryrates.h"
 #include "tests/mainwindow/windowtest.h"
 
 namespace {
@@ -135,7 +137,9 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
     } menusItems[] = {
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
                      "mnuSouborbar2 -", "mnuFileExit &Konec"}},
-        {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C"}},
+        // The statutory rate goes after the edit menu's own items.
+        {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C",
+                     "mnuEditBar1 -", "mnuZakonnaSazba Zákonná &sazba"}},
         {"mnuView", {"mnuViewToolbar &Panel nástrojů", "mnuViewStatusBar &Stavový řádek"}},
         {"mnuObjednavka", {" Přes Internet", "mnuWizard Pomocí průvodce"}},
         {"mnuPresInternet", {"mnuObjEmal E-mailem", "mnuObchod Obchodní dům"}},
@@ -561,3 +565,83 @@ TEST_F(CommandsTest, ExitClosesEverything) {
 }  // namespace
 
 #include "commands_test.moc"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// "Zákonná sazba" from the Edit menu by keyboard (Alt+P, S): the unit and the rate for the due
+// date, recalculated through the fields' own events, with the basis in the hint panel; a rate
+// that is not known changes nothing and says why.
+TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
+    const QChar nbsp(0x00a0);
+    // clang-format off
+    //   name            due date      rate    penalty   total                                 hint
+    const struct {
+        const char *name;
+        const char *dueDate;
+        const char *rate;  // nullptr: not known
+        QString penalty;
+        QString total;
+        const char *hint;
+    } rows[] = {
+        // 31 days (the due date counts) of 10 000 at 11.5 % a year: 97.671...
+        {"known",        "10.08.2025", "11.5", u"97,67"_s, u"10"_s + nbsp + u"097,67"_s, "Zákonná sazba: repo 3,50 % + 8 p. b."},
+        {"too_early",    "29.06.2010", nullptr, {},        {},                            nullptr},
+    };
+    // clang-format on
+    // The program's own table, as the build lays it beside the program's help.
+    platform::setHelpFileForTesting(QStringLiteral(KORVATO_PROGRAM_DIR "/korvato.html"));
+    platform::resetStatutoryRatesForTesting();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow &w = open();
+        typeDate(u"DTPicker1"_s, QString::fromUtf8(row.dueDate));
+        typeDate(u"DTPicker2"_s, u"09.09.2025"_s);
+        type(u"Text3"_s, u"10000"_s);
+        pickUnit(0);  // "% denně"
+        type(u"Text4"_s, u"0.05"_s);
+        const QString penaltyBefore = text(u"Label9"_s);
+        platform::MessageBox::clearRecord();
+
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);  // Ú&pravy
+        auto *menu = w.findChild<QMenu *>(u"mnuEdit"_s);
+        ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+        QTest::keyClick(menu, Qt::Key_S);
+        ASSERT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
+
+        if (row.rate) {
+            EXPECT_EQ(text(u"Combo1"_s), u"% ročně"_s);
+            EXPECT_EQ(text(u"Text4"_s), QString::fromUtf8(row.rate));
+            EXPECT_EQ(text(u"Label9"_s), row.penalty);
+            EXPECT_EQ(text(u"Label10"_s), row.total);
+            EXPECT_EQ(hint(), QString::fromUtf8(row.hint));
+            const QString basis = find(u"stbBottomHint"_s)->toolTip();
+            for (const char *part : {"11,50 % ročně", "11. 8. 2025", "1. 7. 2025", "3,50 %",
+                                     "8 p. b.", "351/2013 Sb."}) {
+                EXPECT_TRUE(basis.contains(QString::fromUtf8(part))) << part << " in " << basis.toStdString();
+            }
+            EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+            // The next hint replaces the basis, tooltip and all.
+            type(u"Text3"_s, u"0"_s);
+            EXPECT_EQ(hint(), u"Haléře oddělte tečkou!"_s);
+            EXPECT_TRUE(find(u"stbBottomHint"_s)->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(text(u"Combo1"_s), u"% denně"_s);
+            EXPECT_EQ(text(u"Text4"_s), u"0.05"_s);
+            EXPECT_EQ(text(u"Label9"_s), penaltyBefore);
+            EXPECT_EQ(platform::MessageBox::beepCount(), 1);
+            ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+            const auto &message = platform::MessageBox::shownMessages().first();
+            EXPECT_EQ(message.title, u"Korvato"_s);
+            EXPECT_TRUE(message.text.startsWith(u"Zákonnou sazbu úroku z prodlení program neurčí."_s))
+                << message.text.toStdString();
+            EXPECT_TRUE(message.text.contains(u"30. 6. 2010"_s)) << message.text.toStdString();
+        }
+        closeWindows();
+    }
+    platform::setHelpFileForTesting(QString());
+    platform::resetStatutoryRatesForTesting();
+}
+
+}  // namespace

@@ -106,26 +106,12 @@ public:
         type(name, events);
     }
 
-    // Types `text` key by key. QTest knows keys for ASCII only; a Czech keyboard sends the
-    // letters beyond it with the character's code as its key, as these do.
-    static void typeText(QWidget *widget, const QString &text) {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(widget, c.toLatin1());
-            } else {
-                const auto key = Qt::Key(c.toUpper().unicode());
-                QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
-            }
-        }
-    }
-
     // Selects the whole unit text and types over it.
     void typeUnit(const QString &unit) {
         QLineEdit *edit = find<QComboBox>(QStringLiteral("Combo1"))->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        typeText(edit, unit);
+        korvato::test::type(edit, unit);
     }
 
     // Opens the unit list with the arrow and clicks its entry `row`.

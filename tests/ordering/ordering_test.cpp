@@ -22,6 +22,7 @@
 #include "tests/support/guitest.h"
 
 using namespace Qt::StringLiterals;
+using korvato::test::type;
 using korvato::test::waitUntil;
 
 namespace {
@@ -54,17 +55,6 @@ T *child(QWidget *window, const QString &name) {
 
 QString text(QWidget *window, const QString &name) {
     return child<QLineEdit>(window, name)->text();
-}
-
-// Types like a user: keyClicks only knows Latin-1, the Czech letters go in as key texts.
-void type(QWidget *widget, const QString &text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, c.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
 }
 
 void click(QWidget *window, const QString &name) {

@@ -11,11 +11,13 @@
 namespace korvato::test {
 
 // Writes every step of a text document as one line of `steps`: "font <name>", "size <pt>",
-// "underline on|off", "tab <column>", "print <text>", "line end", "end". A step named in
-// `failAt` throws instead, as a printer that went away in the middle would.
+// "underline on|off", "tab <column>", "print <text>", "line end", "end". The step named in
+// `failAt` fails, as on a printer that went away in the middle, and so does every step after
+// it or after the end, as with the desktop's printer; those go to `refused` instead.
 class RecordingPrinter : public platform::Printer {
 public:
     QStringList steps;
+    QStringList refused;
     int documents = 0;
     bool hasPrinter = true;
     QString failAt;
@@ -33,31 +35,37 @@ private:
     class Document : public platform::TextDocument {
     public:
         explicit Document(RecordingPrinter &printer) : m_printer(printer) {}
-        void setFontName(const QString &name) override { step(QStringLiteral("font ") + name); }
-        void setFontSize(qreal points) override { step(QStringLiteral("size %1").arg(points)); }
-        void setUnderline(bool on) override {
-            step(on ? QStringLiteral("underline on") : QStringLiteral("underline off"));
+        bool setFontName(const QString &name) override {
+            return step(QStringLiteral("font ") + name);
         }
-        void tab(int column) override { step(QStringLiteral("tab %1").arg(column)); }
-        void print(const QString &text) override { step(QStringLiteral("print ") + text); }
-        void lineEnd() override { step(QStringLiteral("line end")); }
+        bool setFontSize(qreal points) override {
+            return step(QStringLiteral("size %1").arg(points));
+        }
+        bool setUnderline(bool on) override {
+            return step(on ? QStringLiteral("underline on") : QStringLiteral("underline off"));
+        }
+        bool tab(int column) override { return step(QStringLiteral("tab %1").arg(column)); }
+        bool print(const QString &text) override { return step(QStringLiteral("print ") + text); }
+        bool lineEnd() override { return step(QStringLiteral("line end")); }
         bool endDocument() override {
-            step(QStringLiteral("end"));
-            return true;
+            const bool ended = step(QStringLiteral("end"));
+            m_refusing = true;
+            return ended;
         }
 
     private:
-        void step(const QString &text) {
-            if (!m_printer.failAt.isEmpty() && text.startsWith(m_printer.failAt)) {
-                throw std::runtime_error("printer gone");
-            }
-            m_printer.steps.append(text);
+        bool step(const QString &text) {
+            if (!m_printer.failAt.isEmpty() && text.startsWith(m_printer.failAt)) m_refusing = true;
+            (m_refusing ? m_printer.refused : m_printer.steps).append(text);
+            return !m_refusing;
         }
         RecordingPrinter &m_printer;
+        bool m_refusing = false;  // after a failed step or the end
     };
 };
 
-// Logs "clear" and "put <text>"; either can be made to throw.
+// Logs "clear" and "put <text>" for what it takes; either can be made to fail, as the
+// desktop's clipboard does while another program holds it: it answers false and logs nothing.
 class RecordingClipboard : public platform::Clipboard {
 public:
     QStringList log;
@@ -65,12 +73,12 @@ public:
     bool failPut = false;
 
     bool clear() override {
-        if (failClear) throw std::runtime_error("clipboard held by another program");
+        if (failClear) return false;
         log.append(QStringLiteral("clear"));
         return true;
     }
     bool putPlainText(const QString &text) override {
-        if (failPut) throw std::runtime_error("clipboard held by another program");
+        if (failPut) return false;
         log.append(QStringLiteral("put ") + text);
         return true;
     }

@@ -43,12 +43,14 @@ TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
         bool hasPrinter;
         const char *failAt;
         QStringList expected;
-        bool escapes;
+        QStringList refused;  // the steps tried and not taken
+        bool printed;
     } rows[] = {
-        {"complete report", true, "", kSteps, false},
-        {"no printer", false, "", {}, false},
+        {"complete report", true, "", kSteps, {}, true},
+        {"no printer", false, "", {}, {}, false},
         // A failing step ends the report there; the document is not handed to the printer.
-        {"printer gone at the amount", true, "print Dlužná", kSteps.mid(0, kSteps.indexOf("print Dlužná částka : ")), true},
+        {"printer gone at the amount", true, "print Dlužná", kSteps.mid(0, kSteps.indexOf("print Dlužná částka : ")), {"print Dlužná částka : "}, false},
+        {"printer refuses the page", true, "end", kSteps.mid(0, kSteps.size() - 1), {"end"}, false},
     };
     // clang-format on
     for (const auto &row : rows) {
@@ -56,14 +58,9 @@ TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
         korvato::test::RecordingPrinter printer;
         printer.hasPrinter = row.hasPrinter;
         printer.failAt = QString::fromUtf8(row.failAt);
-        bool escaped = false;
-        try {
-            output::tisk(printer, kFilledIn);
-        } catch (...) {
-            escaped = true;
-        }
+        EXPECT_EQ(output::tisk(printer, kFilledIn), row.printed);
         EXPECT_EQ(printer.steps, row.expected);
-        EXPECT_EQ(escaped, row.escapes);
+        EXPECT_EQ(printer.refused, row.refused);
         EXPECT_EQ(printer.documents, row.hasPrinter ? 1 : 0);
     }
 }
@@ -98,7 +95,7 @@ TEST(Report, PdfCarriesTheLinesWithTheirIndent) {
     }
     const QString pdf = korvato::test::tempDir() + QStringLiteral("/report.pdf");
     const auto printer = platform::makePdfPrinter(pdf);
-    output::tisk(*printer, kFilledIn);
+    ASSERT_TRUE(output::tisk(*printer, kFilledIn));
     ASSERT_TRUE(QFile::exists(pdf));
 
     // Group the words into lines by their top edge.

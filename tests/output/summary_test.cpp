@@ -94,14 +94,17 @@ TEST(Summary, KopirovatClearsFirstAndTreatsFailuresByVariant) {
         bool failRead;
         bool failPut;
         QStringList expectedLog;
-        bool escapes;  // the failure reaches the caller
+        bool copied;  // what the caller is told
     } rows[] = {
-        {"menu",                 SummaryVariant::Menu,    false, false, false, {"clear", "read", "put " + menuText},    false},
-        {"toolbar",              SummaryVariant::Toolbar, false, false, false, {"clear", "read", "put " + toolbarText}, false},
-        {"toolbar, clear fails", SummaryVariant::Toolbar, true,  false, false, {"read", "put " + toolbarText},          false},
+        {"menu",                 SummaryVariant::Menu,    false, false, false, {"clear", "read", "put " + menuText},    true},
+        {"toolbar",              SummaryVariant::Toolbar, false, false, false, {"clear", "read", "put " + toolbarText}, true},
+        {"toolbar, clear fails", SummaryVariant::Toolbar, true,  false, false, {"read", "put " + toolbarText},          true},
         {"toolbar, read fails",  SummaryVariant::Toolbar, false, true,  false, {"clear"},                               false},
         {"toolbar, put fails",   SummaryVariant::Toolbar, false, false, true,  {"clear", "read"},                       false},
-        {"menu, read fails",     SummaryVariant::Menu,    false, true,  false, {"clear"},                               true},
+        {"menu, read fails",     SummaryVariant::Menu,    false, true,  false, {"clear"},                               false},
+        // The menu command has no handling of its own: its first failure ends it.
+        {"menu, clear fails",    SummaryVariant::Menu,    true,  false, false, {},                                      false},
+        {"menu, put fails",      SummaryVariant::Menu,    false, false, true,  {"clear", "read"},                       false},
     };
     // clang-format on
     for (const auto &row : rows) {
@@ -109,19 +112,13 @@ TEST(Summary, KopirovatClearsFirstAndTreatsFailuresByVariant) {
         korvato::test::RecordingClipboard clipboard;
         clipboard.failClear = row.failClear;
         clipboard.failPut = row.failPut;
-        const auto read = [&] {
-            if (row.failRead) throw std::runtime_error("window gone");
+        const auto read = [&]() -> std::optional<ResultTexts> {
+            if (row.failRead) return std::nullopt;
             clipboard.log.append(QStringLiteral("read"));
             return texts;
         };
-        bool escaped = false;
-        try {
-            output::kopirovat(clipboard, read, row.variant);
-        } catch (...) {
-            escaped = true;
-        }
+        EXPECT_EQ(output::kopirovat(clipboard, read, row.variant), row.copied);
         EXPECT_EQ(clipboard.log, row.expectedLog);
-        EXPECT_EQ(escaped, row.escapes);
     }
 }
 

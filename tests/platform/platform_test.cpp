@@ -183,12 +183,12 @@ TEST(PdfPrinter, PrintsTextDocumentsAndWidgets) {
     auto printer = makePdfPrinter(pdf);
     auto document = printer->beginText(QStringLiteral("Korvato test"));
     ASSERT_TRUE(document);
-    document->setFontName(QStringLiteral("Times New Roman CE"));
-    document->setFontSize(12);
-    document->tab(5);
-    document->print(QStringLiteral("Úrok z prodlení : "));
-    document->print(QStringLiteral("1 234,50 ‰"));
-    document->lineEnd();
+    ASSERT_TRUE(document->setFontName(QStringLiteral("Times New Roman CE")));
+    ASSERT_TRUE(document->setFontSize(12));
+    ASSERT_TRUE(document->tab(5));
+    ASSERT_TRUE(document->print(QStringLiteral("Úrok z prodlení : ")));
+    ASSERT_TRUE(document->print(QStringLiteral("1 234,50 ‰")));
+    ASSERT_TRUE(document->lineEnd());
     ASSERT_TRUE(document->endDocument());
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Úrok z prodlení : 1 234,50 ‰")))
         << pdfText(pdf).toStdString();
@@ -200,6 +200,44 @@ TEST(PdfPrinter, PrintsTextDocumentsAndWidgets) {
     ASSERT_TRUE(widgetPrinter->printWidget(label, QStringLiteral("Korvato test")));
     EXPECT_TRUE(pdfText(widgetPdf).contains(QStringLiteral("Objednávka řádně vyplněná")))
         << pdfText(widgetPdf).toStdString();
+}
+
+// The failures the printer reports to its callers. A step on a document that has ended fails;
+// a document dropped before its end leaves nothing on the printer; a printer that cannot be
+// opened (here a PDF file in a folder that does not exist) refuses the page.
+TEST(PdfPrinter, ReportsItsFailuresAndDropsUnfinishedDocuments) {
+    const QString ended = korvato::test::tempDir() + "/ended.pdf";
+    auto document = makePdfPrinter(ended)->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    ASSERT_TRUE(document->endDocument());
+    EXPECT_TRUE(QFile::exists(ended));
+    EXPECT_FALSE(document->setFontName(QStringLiteral("Arial")));
+    EXPECT_FALSE(document->setFontSize(12));
+    EXPECT_FALSE(document->setUnderline(true));
+    EXPECT_FALSE(document->tab(5));
+    EXPECT_FALSE(document->print(QStringLiteral("x")));
+    EXPECT_FALSE(document->lineEnd());
+    EXPECT_FALSE(document->endDocument());
+
+    const QString dropped = korvato::test::tempDir() + "/dropped.pdf";
+    document = makePdfPrinter(dropped)->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    ASSERT_TRUE(document->lineEnd());
+    document.reset();
+    EXPECT_FALSE(QFile::exists(dropped));
+
+    const QString unreachable = korvato::test::tempDir() + "/no-such-folder/report.pdf";
+    const auto printer = makePdfPrinter(unreachable);
+    document = printer->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    EXPECT_FALSE(document->endDocument());
+    EXPECT_FALSE(document->print(QStringLiteral("x")));
+    QLabel label(QStringLiteral("Objednávka"));
+    EXPECT_FALSE(printer->printWidget(label, QStringLiteral("Korvato test")));
+    EXPECT_FALSE(QFile::exists(unreachable));
 }
 
 TEST(Desktop, StartsTheFirstProgramFoundOnPath) {
@@ -223,6 +261,24 @@ TEST(Desktop, StartsTheFirstProgramFoundOnPath) {
     EXPECT_EQ(started.size(), 1);
     setProgramStarterForTesting({});
     qputenv("PATH", oldPath);
+}
+
+// The desktop's own answers, no test stand-in in between: a file on PATH that is no program
+// does not start, and a link that is no address opens nothing.
+TEST(Desktop, ReportsWhatDidNotStartOrOpen) {
+    const QString bin = korvato::test::tempDir() + "/bin-broken";
+    QDir().mkpath(bin);
+    QFile tool(bin + "/broken-tool");
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("neither a program nor a script\n");
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    EXPECT_TRUE(startFirstProgram({"broken-tool"}).isEmpty());
+    qputenv("PATH", oldPath);
+
+    EXPECT_FALSE(openLink(QUrl()));
 }
 
 TEST(Desktop, SellerLinks) {

@@ -22,4 +22,9 @@ void setModalWindowsAllowed(bool allowed);
 // Closes every top-level window, so that tests do not see each other's windows.
 void closeAllWindows();
 
+// Types `text` into `widget` key by key, as a Czech keyboard sends it: QTest knows keys for
+// ASCII only, and for the letters beyond it the key is the upper-case letter's code with the
+// letter as its text, as the X keyboard gives them to Qt.
+void type(QWidget *widget, const QString &text);
+
 }  // namespace korvato::test

@@ -37,6 +37,18 @@ void closeAllWindows() {
     QApplication::processEvents();
 }
 
+void type(QWidget *widget, const QString &text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 }  // namespace korvato::test
 
 int main(int argc, char **argv) {

@@ -22,6 +22,7 @@
 #include "tests/support/guitest.h"
 #include "platform/qtext.h"
 
+using korvato::test::type;
 using platform::HelpCommand;
 
 namespace {
@@ -72,13 +73,6 @@ QStringList contentsEntries() {
 QString topLine() {
     auto *browser = part<QTextBrowser>("txtNapoveda");
     return browser ? browser->cursorForPosition(QPoint(4, 4)).block().text() : QString();
-}
-
-// Types `text` as the user would, Czech letters included (QTest::keyClicks knows only ASCII).
-void type(QWidget *widget, const QString &text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void write(const QString &path, const QByteArray &content) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// What the command "Zákonná sazba" shows for one due date.
+struct StatutoryRateAnswer {
+    bool known = false;
+    // When known: the rate for Text4, as the program's input rule reads it ("11.5"); the short
+    // basis for the hint panel; the full basis, several lines, for the hint panel's tooltip.
+    QString rateText;
+    QString hint;
+    QString toolTip;
+    // When not known: the lines of the message box that says why (title
+    // korvato::kStatutoryRateMessageTitle, "Korvato"). Nothing is to change.
+    QStringList messageLines;
+    // Not empty when the user's file was read for this answer and cannot be used: the lines of a
+    // message box naming the file and the line, to show before the answer. The answer itself
+    // then comes from the program's own table alone. The same file is not reported twice; a
+    // changed file is read and judged again.
+    QStringList userFileErrorLines;
+};
+
+// The statutory late-payment interest rate for an invoice due on `dueDate`. The tables are
+// read on first use, not at start: the program's own table once, the user's file again whenever
+// it has changed. A missing or malformed table of the program gives an answer that is not known
+// and says so.
+StatutoryRateAnswer statutoryRateFor(const QDate &dueDate);
+
+inline constexpr char kStatutoryRatesFileName[] = "zakonna-sazba.txt";
+
+// The program's own table: beside the help file (platform/helpviewer.h), so it is found
+// wherever the help is, in the build tree and in the installed data folder.
+QString statutoryRatesFilePath();
+
+// The user's additions: the same file name in the user's data folder
+// (QStandardPaths::AppDataLocation, ~/.local/share/Korvato on Linux).
+QString userStatutoryRatesFilePath();
+
+// Forgets what was read, so that the next call reads the tables afresh.
+void resetStatutoryRatesForTesting();
+
+}  // namespace platform
