@@ -16,11 +16,11 @@ QIcon programIcon();
 QPixmap programLogo();
 
 // One of the program's own pictures under resources/ by its file name without ".xpm"
-// ("korvato-32", "korvato-48", "document-new", ...); a null pixmap for any other name.
+// ("korvato-32", "document-new", "document-new-32", ...); a null pixmap for any other name.
 QPixmap ownPicture(const QString &name);
 
 // The picture `name` from the desktop's icon theme where the desktop names one and it has the
-// picture, else the program's own picture of that name.
+// picture, else the program's own picture of that name with its larger drawings ("-32", "-48").
 QIcon themedIcon(const QString &name);
 
 }  // namespace platform
