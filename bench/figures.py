@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
 """Prints Korvato's start and peak memory next to the smallest Qt program that shows text, both
 under Xvfb, and the main window's keystroke latency.
-Usage: bench/figures.py <build dir> [pairs]   (9 pairs by default, at least 7 for a figure)
+Usage: bench/figures.py <build dir> [rounds] [--before PROGRAM]
+(9 rounds by default, at least 7 for a figure; --before adds another build of Korvato, such
+as one of main, to the rounds, for a comparison in one go)
 
 Build with -DKORVATO_BENCH=ON first. The yardstick is app/text_window.cpp, built in the same
-tree: a QMainWindow whose central widget is one label with a Czech text.
+tree: a QMainWindow whose central widget is one label with a Czech text. Beside it runs
+app/controls_window.cpp ("Qt controls"): the kinds of Qt controls the main window is made of
+and nothing of Korvato, which shows what Qt itself asks for such a window.
 
 First window: from starting the process to the X server's MapNotify for its first window (the
 startup screen for Korvato), received by a client listening on the root window (FirstMap in
 tests/e2e/xsession.py), so no polling delay is added to either program. Peak memory: the
 process's VmHWM once its main window is up (for Korvato after the startup screen's wait) and
-the peak has stopped growing.
+the peak has stopped growing. (The main window's own time is not timed here: the startup
+screen's seven seconds run on a coarse Qt timer, which may fire up to 5 % early or late to
+share a wake-up, and so spread it by hundreds of milliseconds; bench/profile.py counts the
+instructions of the hand-over instead.)
 
-The two programs run in turn, one at a time, in pairs whose order alternates (Korvato first,
-then the yardstick first), so that a machine busy with other work slows both alike. Printed
-are the medians with the lowest and highest run, and the ratio of the medians with the lowest
-and highest ratio within a pair.
+The programs run in turn, one at a time, in rounds that each start with another of them, so
+that a machine busy with other work slows all alike. Printed are the medians with the lowest
+and highest run, and the ratio of the medians with the lowest and highest ratio within a
+round.
 """
 import os
 import statistics
@@ -57,10 +64,9 @@ def measure(binary, xserver, home, has_splash):
             start = time.perf_counter()
             program.start()
             mapped, _ = listener.wait(program)
-        first_map = (mapped - start) * 1000
         if has_splash:
             program.wait_main_window()
-        return first_map, settled_peak_kib(program)
+        return (mapped - start) * 1000, settled_peak_kib(program)
     finally:
         program.stop()
 
@@ -71,38 +77,57 @@ def spread(values, unit, digits):
 
 
 def main():
-    build = sys.argv[1]
-    pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+    args = sys.argv[1:]
+    before = None
+    if "--before" in args:
+        at = args.index("--before")
+        before = args[at + 1]
+        del args[at:at + 2]
+    if not args:
+        sys.exit(__doc__)
+    build = args[0]
+    rounds = int(args[1]) if len(args) > 1 else 9
     korvato = os.path.join(build, "app", "korvato")
     yardstick = os.path.join(build, "app", "korvato_text_window")
-    for binary in (korvato, yardstick):
+    controls = os.path.join(build, "app", "korvato_controls_window")
+    programs = [("Korvato", korvato, True), ("Qt controls", controls, False),
+                ("text window", yardstick, False)]
+    if before:
+        programs.insert(1, ("Korvato before", before, True))
+    for _, binary, _ in programs:
         if not os.access(binary, os.X_OK):
             sys.exit(f"{binary} is missing: build with -DKORVATO_BENCH=ON")
     work = tempfile.mkdtemp(prefix="korvato-figures-")
     home = os.path.join(work, "home")
     os.makedirs(home, exist_ok=True)
-    runs = {"Korvato": [], "text window": []}
+    runs = {name: [] for name, _, _ in programs}
     with xs.XServer(work) as xserver:
         # One start of each before counting: the first start of a program after a build reads
         # its files from disk, which no later start and no user's second start does.
-        measure(korvato, xserver, home, True)
-        measure(yardstick, xserver, home, False)
-        for pair in range(pairs):
-            order = [("Korvato", korvato, True), ("text window", yardstick, False)]
-            for name, binary, has_splash in order if pair % 2 == 0 else reversed(order):
+        for _, binary, has_splash in programs:
+            measure(binary, xserver, home, has_splash)
+        for round_ in range(rounds):
+            # Each round starts with another program, so none is always first or last.
+            shift = round_ % len(programs)
+            for name, binary, has_splash in programs[shift:] + programs[:shift]:
                 runs[name].append(measure(binary, xserver, home, has_splash))
-    k, y = runs["Korvato"], runs["text window"]
-    print(f"Start and peak memory under Xvfb, median of {pairs} alternating runs each "
+    print(f"Start and peak memory under Xvfb, median of {rounds} alternating runs each "
           "(lowest-highest):")
-    print(f"  {'program':<13} {'first window':>26} {'peak memory (VmHWM)':>28}")
+    print(f"  {'program':<16} {'first window':>26} {'peak memory (VmHWM)':>28}")
     for name, results in runs.items():
-        print(f"  {name:<13} {spread([r[0] for r in results], 'ms', 1):>26} "
+        print(f"  {name:<16} {spread([r[0] for r in results], 'ms', 1):>26} "
               f"{spread([r[1] / 1024 for r in results], 'MiB', 1):>28}")
-    for what, index in (("first window", 0), ("peak memory", 1)):
-        medians = statistics.median(r[index] for r in k) / statistics.median(r[index] for r in y)
-        within = [a[index] / b[index] for a, b in zip(k, y)]
-        print(f"  ratio, {what:<13} {medians:.2f}x  (within a pair {min(within):.2f}-"
-              f"{max(within):.2f}x)")
+    y = runs["text window"]
+    for name in runs:
+        if name == "text window":
+            continue
+        k = runs[name]
+        for what, index in (("first window", 0), ("peak memory", 1)):
+            medians = (statistics.median(r[index] for r in k) /
+                       statistics.median(r[index] for r in y))
+            within = [a[index] / b[index] for a, b in zip(k, y)]
+            print(f"  {name} / text window, {what:<13} {medians:.2f}x  (within a round "
+                  f"{min(within):.2f}-{max(within):.2f}x)")
     bench = os.path.join(build, "bench", "bench_mainwindow")
     if os.access(bench, os.X_OK):
         print("\nKeystroke to result in the main window (offscreen):")

@@ -8,14 +8,16 @@ view and ended when its first window maps, or for the memory views once its main
 
   instructions    valgrind --tool=callgrind, instructions executed up to the first map, and
                   where they went: Korvato's main() by its calls, and the parts of Qt and the
-                  libraries below it that either program runs
+                  libraries below it that either program runs; and those of the hand-over to
+                  the main window, up to its map
   files           strace -f: files opened (and not found) and other file look-ups up to the
                   first map
   libraries       the shared libraries and Qt plugins mapped at the first map, and the dynamic
                   linker's relocations (LD_DEBUG=statistics)
   heap            heaptrack: the peak heap once the main window is up, by what allocated it
   resident        /proc/<pid>/smaps: resident memory by file once the main window is up, where
-                  the two programs differ most
+                  Korvato holds more than the text window, and more than app/controls_window.cpp,
+                  the main window's kinds of Qt controls without Korvato
 
 The figures are counts, not times, so a machine busy with other work does not change them.
 """
@@ -161,16 +163,31 @@ def instructions(programs, xserver, home, work):
                                   f"--callgrind-out-file={out}"])
         costs[name] = (callgrind_inclusive(out), out)
     names = [p[0] for p in programs]
-    k, y = (costs[n][0] for n in names)
-    print(f"  {'':<44}{names[0]:>14}{names[1]:>14}")
-    print(f"  {'total':<44}{k['total'] / 1e6:>13.1f}M{y['total'] / 1e6:>13.1f}M"
-          f"   ratio {k['total'] / y['total']:.2f}x")
+    yardstick = costs[names[-1]][0]["total"]
+    print(f"  {'':<44}" + "".join(f"{n:>16}" for n in names))
+    print(f"  {'total':<44}" + "".join(f"{costs[n][0]['total'] / 1e6:>15.1f}M" for n in names))
+    print(f"  {'ratio to the ' + names[-1]:<44}" +
+          "".join(f"{costs[n][0]['total'] / yardstick:>15.2f}x" for n in names))
     for label, function in PARTS:
-        print(f"  {label:<44}{k.get(function, 0) / 1e6:>13.1f}M{y.get(function, 0) / 1e6:>13.1f}M")
-    print(f"  {names[0]}'s main(), by its calls (at least 0.5M):")
-    for ir, call in callgrind_calls(costs[names[0]][1], ":main"):
-        if ir >= 500_000:
-            print(f"    {ir / 1e6:>8.1f}M  {call}")
+        print(f"  {label:<44}" +
+              "".join(f"{costs[n][0].get(function, 0) / 1e6:>15.1f}M" for n in names))
+    for name in names[:-1]:
+        print(f"  {name}'s main(), by its calls (at least 0.5M):")
+        for ir, call in callgrind_calls(costs[name][1], ":main"):
+            if ir >= 500_000:
+                print(f"    {ir / 1e6:>8.1f}M  {call}")
+    # The hand-over seven seconds later: the main window loaded and shown. Less work there is
+    # the main window on screen sooner after the startup screen's wait.
+    print("  the hand-over to the main window (Splash::continueToMainWindow), up to its map:")
+    for name, binary, maps in programs:
+        if maps < 2:
+            continue
+        out = os.path.join(work, f"{slug(name)}.main.callgrind")
+        run_until_mapped(binary, xserver, home, maps=maps,
+                         wrapper=["valgrind", "-q", "--tool=callgrind",
+                                  f"--callgrind-out-file={out}"])
+        handover = callgrind_inclusive(out).get("Splash::continueToMainWindow()", 0)
+        print(f"    {name:<16}{handover / 1e6:>8.1f}M")
 
 
 def files(programs, xserver, home, work):
@@ -271,6 +288,11 @@ def heap(programs, xserver, home, work):
 def resident(programs, xserver, home, work):
     print("\n== Resident memory by file once the main window is up (smaps)")
     rss = {}
+    # The main window's kinds of Qt controls without Korvato (app/controls_window.cpp): what is
+    # left between it and Korvato is the program's own.
+    controls = os.path.join(os.path.dirname(programs[1][1]), "korvato_controls_window")
+    if os.access(controls, os.X_OK):
+        programs = programs + [("Qt controls", controls, 1)]
     for name, binary, maps in programs:
         def read_smaps(program):
             peak = figures.settled_peak_kib(program)
@@ -288,22 +310,30 @@ def resident(programs, xserver, home, work):
         rss[name] = run_until_mapped(binary, xserver, home, maps=maps, after=read_smaps)
         print(f"  {name}: VmHWM {rss[name][0] / 1024:.1f} MiB")
     names = [p[0] for p in programs]
-    k, y = rss[names[0]][1], rss[names[1]][1]
-    differences = sorted(((k[f] - y[f], f) for f in set(k) | set(y)), reverse=True)
-    print(f"  where {names[0]} holds more (KiB, {names[0]} / {names[1]}):")
-    for difference, f in differences:
-        if difference >= 32:
-            print(f"    {difference:>+6}  {f} ({k[f]} / {y[f]})")
+    k = rss[names[0]][1]
+    for other in names[1:]:
+        y = rss[other][1]
+        differences = sorted(((k[f] - y[f], f) for f in set(k) | set(y)), reverse=True)
+        print(f"  where {names[0]} holds more than {other} (KiB, {names[0]} / {other}):")
+        for difference, f in differences:
+            if difference >= 32:
+                print(f"    {difference:>+6}  {f} ({k[f]} / {y[f]})")
 
 
 def main():
     views = {view.__name__: view for view in (instructions, files, libraries, heap, resident)}
-    if len(sys.argv) < 2 or any(name not in views for name in sys.argv[2:]):
-        die("usage: bench/profile.py <build dir> [view ...]")
+    args = sys.argv[1:]
+    before = None
+    if "--before" in args:
+        at = args.index("--before")
+        before = args[at + 1:at + 2]
+        del args[at:at + 2]
+    if not args or any(name not in views for name in args[1:]) or before == []:
+        die("usage: bench/profile.py <build dir> [view ...] [--before PROGRAM]")
     for tool in ("valgrind", "callgrind_annotate", "strace", "heaptrack", "heaptrack_print"):
         if not shutil.which(tool):
             die(f"{tool} is missing: scripts/deps.sh profile installs it")
-    build = sys.argv[1]
+    build = args[0]
     programs = [("Korvato", os.path.join(build, "app", "korvato"), 2),
                 ("text window", os.path.join(build, "app", "korvato_text_window"), 1)]
     for _, binary, _ in programs:
@@ -313,8 +343,12 @@ def main():
     home = os.path.join(work, "home")
     os.makedirs(home)
     with xs.XServer(work) as xserver:
-        for name in sys.argv[2:] or views:
-            views[name](programs, xserver, home, work)
+        for name in args[1:] or views:
+            # Another build of Korvato is compared where a count says what a change did.
+            compared = programs
+            if before and name == "instructions":
+                compared = programs[:1] + [("Korvato before", before[0], 2)] + programs[1:]
+            views[name](compared, xserver, home, work)
             sys.stdout.flush()
     print(f"\n(the profiles are in {work})")
 

@@ -412,7 +412,8 @@ class Program:
                                                 dir=self.home)
         with os.fdopen(fd, "wb") as out:
             # A file, not a pipe: a pipe nobody reads fills up and blocks the program.
-            self.process = subprocess.Popen([*self.wrapper, self.binary], env={**self.env, **self.xserver.env()},
+            self.process = subprocess.Popen([*self.wrapper, self.binary],
+                                            env={**self.env, **self.xserver.env()},
                                             stdin=subprocess.DEVNULL, stdout=out,
                                             stderr=subprocess.STDOUT)
         self.xserver.programs.append(self)
