@@ -1,5 +1,6 @@
 // The main window's commands: the menu bar, the toolbar and what each command does.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -8,6 +9,7 @@
 
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
+#include "mainwindow/datepicker.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
 #include "platform/desktop.h"
@@ -55,6 +57,8 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuFileNew",             QStringLiteral("&Nové zadání"),              QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::clearInput);
     addSeparator(file, "mnuSouborbar1");
     addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printReport);
+    addCommand(file, "mnuFileSavePdf",         QStringLiteral("Uložit jako &PDF..."),       QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::savePdf);
+    addCommand(file, "mnuFilePreview",         QStringLiteral("Náhle&d tisku..."),          none,                  &MainWindow::showPrintPreview);
     addSeparator(file, "mnuSouborbar2");
     addCommand(file, "mnuFileExit",            QStringLiteral("&Konec"),                    none,                  &MainWindow::exitProgram);
 
@@ -161,8 +165,21 @@ void MainWindow::dispatchToolbar(const QString &key) {
 // Neither copy command tells of a failure: the menu's has no handling of its own, the
 // toolbar's drops every failure silently.
 void MainWindow::printReport() {
-    // Both callers drop a failing report silently: it ended where it failed.
-    static_cast<void>(tisk());
+    // Both callers drop a failing report silently: it ended where it failed. No printer at all
+    // is told in the hint panel alone, with the way to the report without one; the whole
+    // sentence is longer than the panel, and shows over it.
+    if (tisk() == output::PrintResult::NoPrinter) {
+        setHint(u"Tiskárna chybí – uložte PDF (Ctrl+S)"_s);
+        m_hintPanel->setToolTip(u"Tiskárna není k dispozici – uložte podklady jako PDF (Ctrl+S)"_s);
+    }
+}
+
+void MainWindow::savePdf() {
+    static_cast<void>(output::ulozitPdf(this, m_dueDate->date(), m_endDate->date(), resultTexts()));
+}
+
+void MainWindow::showPrintPreview() {
+    output::nahledTisku(this, resultTexts());
 }
 
 void MainWindow::copyFromMenu() {

@@ -424,7 +424,7 @@ output::ResultTexts MainWindow::resultTexts() const {
             m_total->text()};
 }
 
-bool MainWindow::tisk() {
+output::PrintResult MainWindow::tisk() {
     return output::tisk(platform::defaultPrinter(), resultTexts());
 }
 

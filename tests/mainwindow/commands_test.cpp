@@ -135,7 +135,9 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
         const char *menu;
         QStringList items;
     } menusItems[] = {
+        // The PDF and the preview go right after the printing.
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
+                     "mnuFileSavePdf Uložit jako &PDF... Ctrl+S", "mnuFilePreview Náhle&d tisku...",
                      "mnuSouborbar2 -", "mnuFileExit &Konec"}},
         // The statutory rate goes after the edit menu's own items.
         {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C",
@@ -307,10 +309,22 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
                                            "10\u00a0150,00"}));
             EXPECT_EQ(printer.steps.last(), QStringLiteral("end"));
         }
-        // Nothing is said and nothing changes in the window.
+        // Nothing is said and nothing changes in the window; only a missing printer leaves a
+        // hint, whole in its panel, that the next hint replaces.
         EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
         EXPECT_EQ(visibleWindows(), windowsBefore);
         EXPECT_EQ(text(QStringLiteral("Label10")), QStringLiteral("10\u00a0150,00"));
+        auto *panel = find<QLabel>(QStringLiteral("stbBottomHint"));
+        if (!row.hasPrinter) {
+            EXPECT_EQ(hint(), QStringLiteral("Tiskárna chybí – uložte PDF (Ctrl+S)"));
+            EXPECT_EQ(panel->toolTip(), QStringLiteral("Tiskárna není k dispozici – uložte podklady jako PDF (Ctrl+S)"));
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(hint()), panel->contentsRect().width() - panel->indent());
+            type(QStringLiteral("Text4"), QStringLiteral("5"));
+            EXPECT_EQ(hint(), QStringLiteral("Desetinné číslo oddělte tečkou!"));
+            EXPECT_TRUE(panel->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(hint(), QStringLiteral("Desetinné číslo oddělte tečkou!"));
+        }
         printer.hasPrinter = true;
         printer.failAt.clear();
         closeWindows();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -124,6 +125,49 @@ TEST_F(SettingsStoreTest, HandEditedTextsReadAsWritten) {
     }
 }
 
+// Remembering the PDF folder writes the store anew; the offset must read as it did before,
+// whatever the user wrote there by hand.
+TEST_F(SettingsStoreTest, PdfFolderLeavesTheOffsetAsItWas) {
+    const QString folder = QStringLiteral("/home/uživatel/Dokumenty/Penále, 2026");
+    const struct {
+        const char *name;
+        QByteArray content;  // null: no store yet
+        bool remembered;
+    } cases[] = {
+        {"no_store", QByteArray(), true},
+        {"zero", "[Settings]\nPripocitat=0\n", true},
+        {"letters", "[Settings]\nPripocitat=abc\n", true},
+        {"empty", "[Settings]\nPripocitat=\n", true},
+        {"decimal_comma", "[Settings]\nPripocitat=1,5\n", true},
+        {"quoted", "[Settings]\nPripocitat=\"0\"\n", true},
+        {"blanks", "[Settings]\nPripocitat=  0  \n", true},
+        {"czech", "[Settings]\nPripocitat=ne\xc4\x8d\xc3\xadslo\n", true},
+        {"other_section", "[Jinde]\nPripocitat=0\n[Settings]\nPripocitat=0\n", true},
+        {"folder_already", "[Settings]\nPripocitat=0\nSlozkaPdf=/tmp\n", true},
+        // Qt does not write over a file it cannot parse: it stays as it was.
+        {"garbage", "\x01\x02 not an ini file \xff\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_file);
+        if (!c.content.isNull()) writeRaw(c.content);
+        const auto before = SettingsStore::pripocitat();
+        EXPECT_EQ(SettingsStore::setLastPdfFolder(folder), c.remembered);
+        EXPECT_EQ(SettingsStore::lastPdfFolder(), c.remembered ? folder : QString());
+        EXPECT_EQ(SettingsStore::pripocitat(), before);
+        if (!c.remembered) {
+            QFile file(m_file);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.content);
+        }
+    }
+    // A store that cannot be read is not written over.
+    QFile::remove(m_file);
+    QDir().mkpath(m_file);
+    EXPECT_FALSE(SettingsStore::setLastPdfFolder(folder));
+    EXPECT_TRUE(SettingsStore::lastPdfFolder().isEmpty());
+}
+
 TEST_F(SettingsStoreTest, StoredLettersMakeTheDayCountFail) {
     writeRaw("[Settings]\nPripocitat=abc\n");
     const auto stored = SettingsStore::pripocitat();
@@ -233,11 +277,29 @@ TEST(PdfPrinter, ReportsItsFailuresAndDropsUnfinishedDocuments) {
     document = printer->beginText(QStringLiteral("Korvato test"));
     ASSERT_TRUE(document);
     ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    EXPECT_TRUE(printer->errorString().isEmpty());
     EXPECT_FALSE(document->endDocument());
+    EXPECT_EQ(printer->errorString(),
+              QCoreApplication::translate("QIODevice", "No such file or directory"));
     EXPECT_FALSE(document->print(QStringLiteral("x")));
     QLabel label(QStringLiteral("Objednávka"));
     EXPECT_FALSE(printer->printWidget(label, QStringLiteral("Korvato test")));
     EXPECT_FALSE(QFile::exists(unreachable));
+
+    // A document dropped over an existing file leaves it as it was, and no temporary file.
+    const QString existing = korvato::test::tempDir() + "/kept/report.pdf";
+    QDir().mkpath(korvato::test::tempDir() + "/kept");
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("yesterday's report");
+    old.close();
+    document = makePdfPrinter(existing)->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    document.reset();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("yesterday's report"));
+    EXPECT_EQ(QDir(korvato::test::tempDir() + "/kept").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"report.pdf"});
 }
 
 TEST(Desktop, StartsTheFirstProgramFoundOnPath) {
