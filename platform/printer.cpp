@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QList>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QWidget>
+#include <cerrno>
 #include <utility>
 
 #include "core/version.h"
@@ -66,13 +68,18 @@ private:
 };
 
 // A PDF file, written through QSaveFile: the page goes into a temporary file in the target's
-// folder, and only a complete file is renamed over the target. QSaveFile holds back every
-// write error until the commit, which then fails and removes the temporary file.
+// folder, and only a complete file is renamed over the target.
+//
+// The page is made in memory and handed to the file in one piece. QSaveFile (Qt 6.4) does not
+// notice a write that a full disk cuts short while commit empties its buffer, and would put a
+// truncated file in place; written and flushed here, the bytes are checked before the commit,
+// which then only renames.
 class PdfFileTarget final : public PageTarget {
 public:
     PdfFileTarget(const QString &filePath, const QString &documentName,
                   std::shared_ptr<QString> error)
-        : m_file(filePath), m_writer(&m_file), m_error(std::move(error)) {
+        : m_file(filePath), m_writer(&m_page), m_error(std::move(error)) {
+        m_page.open(QIODevice::WriteOnly);
         m_writer.setTitle(documentName);
         m_writer.setCreator(creatorName());
         m_writer.setPageLayout(pdfPageLayout());
@@ -82,24 +89,36 @@ public:
     }
     QPagedPaintDevice &device() override { return m_writer; }
 
+    // Opened before the painting, so that a folder that takes no file is told at once.
     bool open() override {
         if (m_file.open(QIODevice::WriteOnly)) return true;
         *m_error = m_file.errorString();
         return false;
     }
     bool close(bool painted) override {
-        if (painted && m_file.commit()) return true;
-        *m_error = m_file.errorString();
-        if (m_error->isEmpty()) {
-            *m_error = QStringLiteral("Stránku se nepodařilo vykreslit.");
+        if (!painted) return fail(QStringLiteral("Stránku se nepodařilo vykreslit."));
+        const QByteArray &bytes = m_page.data();
+        errno = 0;
+        if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+            // Qt names no reason for a write cut short; the system does.
+            const int reason = errno;
+            return fail(reason ? qt_error_string(reason) : m_file.errorString());
         }
-        m_file.cancelWriting();
+        if (m_file.commit()) return true;
+        *m_error = m_file.errorString();
         return false;
     }
 
 private:
+    bool fail(const QString &reason) {
+        *m_error = reason;
+        m_file.cancelWriting();  // the temporary file goes with the QSaveFile
+        return false;
+    }
+
     QSaveFile m_file;
-    QPdfWriter m_writer;  // writes into m_file, so declared after it
+    QBuffer m_page;
+    QPdfWriter m_writer;  // writes into m_page, so declared after it
     std::shared_ptr<QString> m_error;
 };
 

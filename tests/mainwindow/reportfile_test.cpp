@@ -1,6 +1,7 @@
 // The report beside the paper: "Uložit jako PDF..." (Ctrl+S) and "Náhled tisku...", as the user
 // starts them from the main window.
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "platform/filedialog.h"
@@ -62,6 +64,30 @@ public:
 private:
     bool m_switched = false;
 };
+
+// While it lives, no file of this process grows beyond `bytes`: a write past it fails, as on
+// a full disk, instead of sending the signal that would end the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = SIG_DFL;
+};
+rlim_t g_fileSizeLimit = 0;  // set by a row of the table below
 
 // The lines of a text, each with its words joined by single blanks; no empty lines.
 QStringList normalised(const QStringList &lines) {
@@ -303,6 +329,14 @@ TEST_F(ReportFileTest, AFailedSaveSaysWhereAndWhyAndChangesNothing) {
              old.write("the report saved yesterday");
              g_failRename = true;
          }, false},
+        // A file may grow no further than 1 KiB here: what a full disk does to a write.
+        {"disk full over a file",       u"plno/penale.pdf"_s,    QString::fromLocal8Bit(std::strerror(EFBIG)), [](const QString &folder) {
+             QDir().mkpath(folder + u"/plno"_s);
+             QFile old(folder + u"/plno/penale.pdf"_s);
+             old.open(QIODevice::WriteOnly);
+             old.write("the report saved yesterday");
+             g_fileSizeLimit = 1024;
+         }, false},
         {"path is a folder",            u"slozka.pdf"_s,         qtText("QSaveFile", "Filename refers to a directory"), [](const QString &folder) {
              QDir().mkpath(folder + u"/slozka.pdf"_s);
          }, false},
@@ -325,9 +359,12 @@ TEST_F(ReportFileTest, AFailedSaveSaysWhereAndWhyAndChangesNothing) {
         {
             std::optional<AsOrdinaryUser> user;
             if (row.ordinaryUser) user.emplace();
+            std::optional<FileSizeLimit> limit;
+            if (g_fileSizeLimit) limit.emplace(g_fileSizeLimit);
             saveAs(path);
         }
         g_failRename = false;
+        g_fileSizeLimit = 0;
 
         EXPECT_EQ(platform::MessageBox::beepCount(), 1);
         ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
