@@ -689,7 +689,9 @@ def main():
     log(f"work folder {workdir}")
     run(["cmake", "--install", build, "--prefix", ctx.prefix])
     check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
-    tests = [test_calculate_copy_print, test_pdf_and_preview, test_day_count_setting, test_bad_settings_files,
+    # test_calculate_copy_print takes the print queue away at its end: the PDF test, which
+    # compares its page with the printed one, runs before it.
+    tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
              test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}

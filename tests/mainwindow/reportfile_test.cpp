@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <atomic>
 #include <cerrno>
@@ -250,6 +251,7 @@ TEST_F(ReportFileTest, SavesThePageThePrinterGets) {
 TEST_F(ReportFileTest, ProposesTheDatesInTheFolderUsedLast) {
     // A home of the test's own; in test mode Qt takes its "Documents" as the documents folder.
     const QByteArray realHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
     qputenv("HOME", dir().toUtf8());
     const QString documents = dir() + u"/Documents"_s;
     const QString elsewhere = dir() + u"/jinde"_s;
@@ -286,7 +288,6 @@ TEST_F(ReportFileTest, ProposesTheDatesInTheFolderUsedLast) {
         EXPECT_EQ(question.filter, u"Dokumenty PDF (*.pdf)"_s);
         EXPECT_EQ(question.defaultSuffix, u"pdf"_s);
     }
-    qputenv("HOME", realHome);
     EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
 }
 
