@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
@@ -30,37 +29,6 @@ const QString kLegalText = QStringLiteral(
     "Tento program je chráněn autorským zákonem. Jeho neoprávněné kopírování nebo šíření, "
     "i jen po částech, je zakázáno a bude stíháno podle zákona.");
 
-// A label that opens its link when clicked, like a link on a web page: pure blue, not
-// underlined, a pointing hand over it. It takes no focus, so the keyboard stays on OK.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString &text, QUrl target, QWidget *parent)
-        : QLabel(text, parent), m_target(std::move(target)) {
-        setFont(platform::sansFont(9.75));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        setPalette(palette);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    // A click is a press and a release over the label, as with a button.
-    void mousePressEvent(QMouseEvent *event) override {
-        m_pressed = event->button() == Qt::LeftButton;
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                           rect().contains(event->position().toPoint());
-        m_pressed = false;
-        // Where no browser or mail program answers, nothing happens and the window stays.
-        if (click) static_cast<void>(platform::openLink(m_target));
-    }
-
-private:
-    QUrl m_target;
-    bool m_pressed = false;
-};
-
 }  // namespace
 
 AboutDialog::AboutDialog(QWidget *owner) : QDialog(owner, widgets::fixedWindowFlags()) {
@@ -86,23 +54,22 @@ AboutDialog::AboutDialog(QWidget *owner) : QDialog(owner, widgets::fixedWindowFl
     QLabel *label2 = label(this, u"Label2"_s,          120, 2520, 1095,  255, u"Verze "_s + version);
     // clang-format on
     picture1->setPixmap(platform::programLogo());
+    picture1->setAccessibleName(u"Ikona programu Korvato"_s);
     label1->setFont(platform::sansFont(12, true));
     label5->setWordWrap(true);
     label2->setFont(platform::sansFont(8.25, true));
 
-    auto *line1 = new QFrame(this);
-    line1->setObjectName(u"Line1"_s);
-    line1->setFrameShape(QFrame::HLine);
-    line1->setFrameShadow(QFrame::Sunken);
+    // The rule under the heading; its length is settled below.
+    QFrame *line1 = widgets::horizontalLine(this, u"Line1"_s, 120, 720, 3720, 2, true);
 
-    auto *lblUrl = new LinkLabel(platform::toQString(korvato::seller::kWebBase),
+    auto *lblUrl = new widgets::LinkLabel(platform::toQString(korvato::seller::kWebBase),
                                  platform::sellerPage(u"/"_s), this);
     lblUrl->setObjectName(u"LblURL"_s);
     lblUrl->setToolTip(u"Prohlédnout www prezentaci na síti Internet"_s);
     lblUrl->move(platform::twipsPoint(120, 2760));
     fitToText(lblUrl);
     auto *lblMailto =
-        new LinkLabel(platform::toQString(korvato::seller::kEmail), platform::sellerMailLink(), this);
+        new widgets::LinkLabel(platform::toQString(korvato::seller::kEmail), platform::sellerMailLink(), this);
     lblMailto->setObjectName(u"LblMailto"_s);
     lblMailto->setToolTip(u"Zaslat E-mail"_s);
     fitToText(lblMailto);

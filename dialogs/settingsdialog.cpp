@@ -51,6 +51,9 @@ SettingsDialog::SettingsDialog(QWidget *owner) : QDialog(owner, widgets::fixedWi
     QPushButton *command2 = button(frame2, u"Command2"_s, 960, 1200, 2895, 495, u"Použít nastavení č. &2"_s);
     // clang-format on
     for (QLabel *text : {label1, label2}) text->setWordWrap(true);
+    // Each button is explained by the text above it; a screen reader reaches only the buttons.
+    command1->setAccessibleDescription(kText1);
+    command2->setAccessibleDescription(kText2);
 
     setTabOrder(command1, command2);
     command1->setFocus();

@@ -61,10 +61,8 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     client->setGeometry(QRect(QPoint(frameWidth(), frameWidth()), platform::twipsSize(6915, 3255)));
     setFixedSize(client->width() + 2 * frameWidth(), client->height() + 2 * frameWidth());
 
-    auto *frame1 = new QFrame(client);
-    frame1->setObjectName(u"Frame1"_s);
+    QFrame *frame1 = widgets::panel(client, u"Frame1"_s, 150, 60, 6585, 3075);
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame1->setGeometry(platform::twipsRect(150, 60, 6585, 3075));
 
     const QString company = platform::toQString(korvato::seller::kCompanyLine);
     const QString version = platform::toQString(korvato::kVersion);
@@ -78,6 +76,9 @@ Splash::Splash(std::function<void()> openMainWindow, double timeScale, QWidget *
     m_label1 = label(frame1, u"Label1"_s,                 4080, 2400, 2115,  300, u"Čekejte prosím..."_s);
     // clang-format on
     logo->setPixmap(platform::programLogo());
+    // No title bar says what this window is; a screen reader does.
+    setAccessibleName(u"Úvodní obrazovka Korvato"_s);
+    logo->setAccessibleName(u"Logo Korvato"_s);
     logo->setScaledContents(true);  // the 32 x 32 icon stretched to fill its box
     seller->setFont(platform::sansFont(13.5, true));
     name->setFont(platform::sansFont(24, true));

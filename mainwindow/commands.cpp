@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -123,9 +124,11 @@ void MainWindow::buildToolbar() {
     m_toolbar->setGeometry(platform::twipsRect(0, 0, 6030, 360));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    m_toolbar->setIconSize(QSize(16, 16));
+    // The pictures are 16 pixels at 96 dots per inch, and grow with the buttons.
+    m_toolbar->setIconSize(platform::twipsSize(240, 240));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolbar->setAccessibleName(u"Panel nástrojů"_s);
     // A move over the toolbar is no move over the bare window.
     m_toolbar->setAttribute(Qt::WA_NoMousePropagation);
 
@@ -135,8 +138,13 @@ void MainWindow::buildToolbar() {
             continue;
         }
         const QString picture = QString::fromLatin1(entry.picture);
-        const QIcon icon =
-            QIcon::fromTheme(picture, QIcon(u":/korvato/toolbar/%1.xpm"_s.arg(picture)));
+        // Our own pictures come drawn at 16, 32 and 48 pixels, so that a screen with more
+        // pixels gets one drawn for them rather than the 16 pixels blurred.
+        QIcon own;
+        for (const QString &size : {u""_s, u"-32"_s, u"-48"_s}) {
+            own.addFile(u":/korvato/toolbar/%1%2.xpm"_s.arg(picture, size));
+        }
+        const QIcon icon = QIcon::fromTheme(picture, own);
         const QString key = entry.key.toString();
         QAction *action = m_toolbar->addAction(icon, QString());
         action->setObjectName(key);
@@ -144,8 +152,19 @@ void MainWindow::buildToolbar() {
         action->setToolTip(entry.tooltip.toString());
         QWidget *button = m_toolbar->widgetForAction(action);
         button->setObjectName(key);
+        // The buttons show a picture only; a screen reader names them by their tooltips.
+        button->setAccessibleName(action->toolTip());
         button->setFixedSize(platform::twipsSize(345, 330));
     }
+    // The button that would offer the buttons a narrow toolbar cannot show; the toolbar is
+    // never narrow, but a screen reader that meets the button hears what it is.
+    if (auto *more = m_toolbar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_s)) {
+        more->setAccessibleName(u"Další tlačítka"_s);
+    }
+    // The buttons stand in the middle of the bar's height, which the style's own margin would
+    // exceed: the bar is 360 twips high and its buttons 330.
+    const int margin = (m_toolbar->height() - platform::px(330)) / 2;
+    m_toolbar->layout()->setContentsMargins(margin, margin, margin, margin);
     connect(m_toolbar, &QToolBar::actionTriggered, this,
             [this](QAction *action) { dispatchToolbar(action->data().toString()); });
 }

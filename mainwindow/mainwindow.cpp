@@ -46,8 +46,9 @@ using widgets::horizontalLine;
 
 namespace {
 
-// What the unit field shows while no unit is chosen.
+// What the unit field shows while no unit is chosen, and what a screen reader calls it.
 const QString kChooseUnit = u"Vyberte sazbu"_s;
+const QString kUnitName = u"Jednotka sazby"_s;
 // The hints that a pointer over the two fields shows, and typing into them too.
 const QString kAmountHint = u"Haléře oddělte tečkou!"_s;
 const QString kRateHint = u"Desetinné číslo oddělte tečkou!"_s;
@@ -58,10 +59,13 @@ std::chrono::year_month_day toYearMonthDay(const QDate &date) {
                                        std::chrono::day{static_cast<unsigned>(date.day())}};
 }
 
-// The three results: a single-line border and a fixed size, whatever the text.
+// The three results: a single-line border and a fixed size, whatever the text. A screen reader
+// reads each with the caption that stands beside it.
 QLabel *resultLabel(QWidget *parent, const QString &name, int left, int top, int width,
-                    int height) {
-    QLabel *label = widgets::label(parent, name, left, top, width, height, {});
+                    int height, const QLabel *caption) {
+    auto *label = new widgets::ValueLabel(caption->text().trimmed(), parent);
+    label->setObjectName(name);
+    label->setGeometry(platform::twipsRect(left, top, width, height));
     label->setFixedSize(label->size());
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
@@ -99,7 +103,7 @@ private:
 // The unit: an editable list whose text is matched character for character.
 QComboBox *unitField(QWidget *parent, const QString &name, int left, int top, int width,
                      int height) {
-    auto *combo = new QComboBox(parent);
+    auto *combo = new widgets::ComboBox(parent);
     combo->setObjectName(name);
     combo->setGeometry(platform::twipsRect(left, top, width, height));
     auto *style = new UnitFieldStyle;
@@ -111,6 +115,10 @@ QComboBox *unitField(QWidget *parent, const QString &name, int left, int top, in
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditText(kChooseUnit);
+    // No caption stands beside it; the unit it shows is its value. The typing goes into its
+    // text field, which a screen reader meets as well.
+    combo->setAccessibleName(kUnitName);
+    combo->lineEdit()->setAccessibleName(kUnitName);
     return combo;
 }
 
@@ -155,17 +163,17 @@ void MainWindow::buildLayout() {
     // control                                              left   top  width height text
     QWidget *dates = frame(m_client, u"Frame1"_s,             240,  480, 5535, 1455, u"Zadání data"_s, accent);
     horizontalLine(dates, u"Line1"_s,                         120,  240, 1200);
-    fittedLabel(dates, u"Label2"_s,                           240,  360, u"Zadejte datum splatnosti faktury"_s);
-    fittedLabel(dates, u"Label3"_s,                           240,  720, u"Zadejte datum, ke kterému počítáte penále"_s);
-    fittedLabel(dates, u"Label4"_s,                           240, 1080, u"Trvání dluhu ve dnech "_s);
+    QLabel *label2 = fittedLabel(dates, u"Label2"_s,          240,  360, u"Zadejte datum splatnosti faktury"_s);
+    QLabel *label3 = fittedLabel(dates, u"Label3"_s,          240,  720, u"Zadejte datum, ke kterému počítáte penále"_s);
+    QLabel *label4 = fittedLabel(dates, u"Label4"_s,          240, 1080, u"Trvání dluhu ve dnech "_s);
     m_dueDate = datePicker(dates, u"DTPicker1"_s,            3480,  240, 1575,  315);
     m_endDate = datePicker(dates, u"DTPicker2"_s,            3480,  600, 1575,  315);
-    m_dayCount = resultLabel(dates, u"Label1"_s,             3480,  960, 1575,  315);
+    m_dayCount = resultLabel(dates, u"Label1"_s,             3480,  960, 1575,  315, label4);
 
     QWidget *inputs = frame(m_client, u"Frame2"_s,            240, 2040, 5535, 1095, u"Zadání dlužné částky a sazby"_s, accent);
     horizontalLine(inputs, u"Line2"_s,                        120,  240, 2640);
-    fittedLabel(inputs, u"Label5"_s,                          240,  360, u"Dlužná částka"_s);
-    fittedLabel(inputs, u"Label6"_s,                          240,  720, u"Úroková sazba "_s);
+    QLabel *label5 = fittedLabel(inputs, u"Label5"_s,         240,  360, u"Dlužná částka"_s);
+    QLabel *label6 = fittedLabel(inputs, u"Label6"_s,         240,  720, u"Úroková sazba "_s);
     m_amount = edit(inputs, u"Text3"_s,                      3480,  240, 1575,  315);
     m_unit = unitField(inputs, u"Combo1"_s,                  1680,  600, 1575,  315);
     m_rate = edit(inputs, u"Text4"_s,                        3480,  600, 1575,  315);
@@ -173,10 +181,10 @@ void MainWindow::buildLayout() {
     QWidget *results = frame(m_client, u"Frame3"_s,           240, 3240, 5535, 1095, u"Výsledek"_s, accent);
     horizontalLine(results, u"Line3"_s,                       120,  240,  900);
     m_recalculate = button(results, u"Command4"_s,           1680,  120,  375,  315, {});
-    fittedLabel(results, u"Label7"_s,                         240,  360, u"Penále za zadané období"_s);
-    fittedLabel(results, u"Label8"_s,                         240,  720, u"Penále za zadané období + dlužná částka"_s);
-    m_penalty = resultLabel(results, u"Label9"_s,            3480,  240, 1575,  315);
-    m_total = resultLabel(results, u"Label10"_s,             3480,  600, 1575,  315);
+    QLabel *label7 = fittedLabel(results, u"Label7"_s,        240,  360, u"Penále za zadané období"_s);
+    QLabel *label8 = fittedLabel(results, u"Label8"_s,        240,  720, u"Penále za zadané období + dlužná částka"_s);
+    m_penalty = resultLabel(results, u"Label9"_s,            3480,  240, 1575,  315, label7);
+    m_total = resultLabel(results, u"Label10"_s,             3480,  600, 1575,  315, label8);
 
     // control              tooltip
     const QString pickerTip = u"Datum vyberte klepnutím na šipku, nebo přepište ručně"_s;
@@ -191,6 +199,13 @@ void MainWindow::buildLayout() {
     m_total->setToolTip(u"Zde se zobrazí penále spolu s dlužnou částkou"_s);
     // clang-format on
     m_recalculate->hide();  // never shown; every change of an input recalculates anyway
+
+    // A screen reader names each input by the caption beside it.
+    // caption   control
+    widgets::captionFor(label2, m_dueDate);
+    widgets::captionFor(label3, m_endDate);
+    widgets::captionFor(label5, m_amount);
+    widgets::captionFor(label6, m_rate);
 
     // The keyboard reaches the unit before the amount and the rate, although it stands below
     // the amount.
@@ -221,20 +236,21 @@ void MainWindow::buildStatusBar() {
     m_statusBar->setGeometry(platform::twipsRect(0, 4455, 6030, 330));
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setToolTip(u"Stavový řádek programu"_s);
+    m_statusBar->setAccessibleName(u"Stavový řádek"_s);
     // A move over the status bar is no move over the bare window.
     m_statusBar->setAttribute(Qt::WA_NoMousePropagation);
 
     // clang-format off
-    //   panel                 width (twips)  held as
-    const struct { const char *name; int width; QLabel **panel; } panels[] = {
-        {"stbBottomDate",      1000,          &m_datePanel},
-        {"stbBottomTime",      1000,          &m_timePanel},
-        {"stbBottomHint",      3078,          &m_hintPanel},
-        {"stbBottomNum",        600,          &m_numLockPanel},
+    //   panel                 width (twips)  held as          read as
+    const struct { const char *name; int width; QLabel **panel; QString caption; } panels[] = {
+        {"stbBottomDate",      1000,          &m_datePanel,    u"Datum"_s},
+        {"stbBottomTime",      1000,          &m_timePanel,    u"Čas"_s},
+        {"stbBottomHint",      3078,          &m_hintPanel,    u"Rada"_s},
+        {"stbBottomNum",        600,          &m_numLockPanel, u"Num Lock"_s},
     };
     // clang-format on
     for (const auto &panel : panels) {
-        auto *label = new QLabel(m_statusBar);
+        auto *label = new widgets::ValueLabel(panel.caption, m_statusBar);
         label->setObjectName(QString::fromLatin1(panel.name));
         label->setFixedWidth(platform::px(panel.width));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -268,12 +284,18 @@ void MainWindow::refreshClock() {
 }
 
 void MainWindow::refreshNumLock() {
-    // Greyed while Num Lock is off, and where its state cannot be read at all.
-    m_numLockPanel->setEnabled(platform::numLockState().value_or(false));
+    // Greyed while Num Lock is off, and where its state cannot be read at all. The panel always
+    // shows "NUM", so a screen reader is told the state in words.
+    const bool on = platform::numLockState().value_or(false);
+    m_numLockPanel->setEnabled(on);
+    const QString spoken = on ? u"Num Lock: zapnuto"_s : u"Num Lock: vypnuto"_s;
+    if (m_numLockPanel->accessibleName() != spoken) m_numLockPanel->setAccessibleName(spoken);
 }
 
 void MainWindow::setUpHints() {
     const auto hint = [this](QWidget *widget, const QString &text) {
+        // What a mouse user reads in the status bar, a screen reader reads as the description.
+        widget->setAccessibleDescription(text);
         // Compound fields (the date pickers) take the pointer in their inner parts as well.
         QList<QWidget *> parts = widget->findChildren<QWidget *>();
         parts.prepend(widget);

@@ -124,12 +124,7 @@ void OrderForm::buildLayout() {
     m_fields[17] = edit(f3, "Text18",               1920, 1800, 1335, 285);
     label(f3, "Label4",                           1920, 2400,  615, 255, u"Dne: "_s);
     m_date = label(f3, "Label5",                2760, 2400, 1575, 255, {});
-    auto *line = new QFrame(f3);
-    line->setObjectName(u"Line1"_s);
-    line->setGeometry(platform::px(1920), platform::px(2760), platform::px(6720 - 1920), 2);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setAutoFillBackground(true);
-    line->setBackgroundRole(QPalette::WindowText);
+    widgets::horizontalLine(f3, "Line1",          1920, 2760, 6720, 2);
     auto *stamp = label(f3, "Label3",             5160, 2880,    0,   0, u"Razítko a podpis"_s);
     stamp->adjustSize();
     // clang-format on
@@ -143,6 +138,38 @@ void OrderForm::buildLayout() {
     m_fields[15]->setText(platform::toQString(korvato::seller::kSupplierTelephone));
     m_fields[14]->setText(platform::toQString(korvato::seller::kIco));
     m_fields[13]->setText(platform::toQString(korvato::seller::kDic));
+
+    // A screen reader names each field by the caption beside it; the frame it stands in tells
+    // the buyer's from the seller's.
+    // clang-format off
+    //   caption        field
+    const struct { const char *caption; QWidget *field; } captions[] = {
+        {"Label2_0",    m_fields[0]},
+        {"Label2_1",    m_fields[1]},
+        {"Label2_2",    m_fields[2]},
+        {"Label2_3",    m_fields[3]},
+        {"Label2_4",    m_fields[4]},
+        {"Label2_5",    m_fields[5]},
+        {"Label2_6",    m_fields[6]},
+        {"Label2_7",    m_fields[7]},
+        {"Label2_15",   m_fields[12]},
+        {"Label2_14",   m_fields[11]},
+        {"Label2_13",   m_fields[10]},
+        {"Label2_12",   m_fields[9]},
+        {"Label2_19",   m_fields[16]},
+        {"Label2_18",   m_fields[15]},
+        {"Label2_17",   m_fields[14]},
+        {"Label2_16",   m_fields[13]},
+        {"Label2_11",   m_copies},
+        {"Label2_10",   m_pricePerCopy},
+        {"Label2_9",    m_fields[8]},
+        {"Label2_8",    m_totalPrice},
+        {"Label6",      m_fields[17]},
+    };
+    // clang-format on
+    for (const auto &row : captions) {
+        widgets::captionFor(findChild<QLabel *>(QString::fromLatin1(row.caption)), row.field);
+    }
 
     // Each column of the buyer's and the seller's frames is passed from the bottom up.
     // clang-format off

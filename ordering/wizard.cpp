@@ -49,6 +49,8 @@ QLabel *stepLabels(QFrame *panel, int panelIndex, const QString &caption,
     auto *n = label(panel, numberName,       2400, 120,  975, 255, {}, Qt::AlignRight);
     auto *i = label(panel, instructionName,   120, 480, 3255, instructionHeight, instruction, Qt::AlignHCenter);
     // clang-format on
+    // A screen reader meets the panel as a group named by its step.
+    panel->setAccessibleName(caption);
     c->setFont(platform::sansFont(9.75, true));
     n->setFont(platform::sansFont(9.75, true));
     i->setWordWrap(true);
@@ -94,10 +96,8 @@ void Wizard::buildLayout() {
     // each other.
     const QPoint panelAt[] = {{2520, 0}, {2520, 0}, {2640, 0}, {2640, 120}};
     for (int i = 0; i < int(m_steps.size()); ++i) {
-        auto *panel = new QFrame(this);
-        panel->setObjectName(indexed("frStep", i));
+        QFrame *panel = widgets::panel(this, indexed("frStep", i), panelAt[i].x(), panelAt[i].y(), 3495, 2295);
         panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        panel->setGeometry(platform::twipsRect(panelAt[i].x(), panelAt[i].y(), 3495, 2295));
         m_steps[i] = panel;
     }
     const QString info = u"Informace o Vás"_s;
@@ -146,9 +146,8 @@ void Wizard::buildLayout() {
         output->setPalette(palette);
     }
 
-    auto *rule = new QFrame(this);
-    rule->setObjectName(u"Frame1"_s);
-    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    // An empty frame drawn as a rule above the buttons, the line through its middle.
+    QFrame *rule = widgets::horizontalLine(this, u"Frame1"_s, 120, 2400, 6015, 2, true);
     rule->setGeometry(platform::twipsRect(120, 2400, 5895, 135));
     // control                                        left   top  width height text
     m_cancel = button(this, "cmdCancel",            240, 2640, 1095, 375, u"Zrušit"_s);
@@ -158,6 +157,32 @@ void Wizard::buildLayout() {
     // Enter presses the focused button, and "Následující" when the focus is in a field.
     m_next->setDefault(true);
     // clang-format on
+
+    // A screen reader names each field by the caption beside it; the payment options by
+    // their own texts, within the caption they stand under.
+    // clang-format off
+    //   caption        field
+    const struct { const char *caption; QWidget *field; } captions[] = {
+        {"Label2_0",    m_buyer[0]},
+        {"Label2_1",    m_buyer[1]},
+        {"Label2_2",    m_buyer[2]},
+        {"Label2_3",    m_buyer[3]},
+        {"Label2_4",    m_buyer[4]},
+        {"Label2_5",    m_buyer[5]},
+        {"Label2_6",    m_buyer[6]},
+        {"Label2_7",    m_buyer[7]},
+        {"Label2_11",   m_copies},
+        {"Label2_10",   m_pricePerCopy},
+        {"Label2_8",    m_totalPrice},
+    };
+    // clang-format on
+    for (const auto &row : captions) {
+        widgets::captionFor(findChild<QLabel *>(QString::fromLatin1(row.caption)), row.field);
+    }
+    const QString payment = findChild<QLabel *>(u"Label2_9"_s)->text();
+    for (QRadioButton *option : {m_cashOnDelivery, m_invoice}) {
+        option->setAccessibleDescription(payment);
+    }
 
     // The buttons come first, then the fields of the page on show; on the order page the
     // fields are passed from the bottom up. Hidden and disabled controls are skipped.

@@ -128,6 +128,11 @@ HelpWindow::HelpWindow() {
     m_back->setObjectName(QStringLiteral("cmdZpet"));
     m_forward->setObjectName(QStringLiteral("cmdVpred"));
 
+    // What a screen reader calls the parts that have no caption beside them.
+    m_contents->setAccessibleName(QStringLiteral("Obsah nápovědy"));
+    m_index->setAccessibleName(QStringLiteral("Nalezená klíčová slova"));
+    m_browser->setAccessibleName(QStringLiteral("Text nápovědy"));
+
     m_contents->setHeaderHidden(true);
     // Long headings scroll sideways rather than lose their ends.
     m_contents->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -10,10 +10,12 @@ qt6-translations-l10n fonts-liberation2 xdg-utils cups-client"
 # Testing it as well: GoogleTest, Google Benchmark, clang with libFuzzer and the sanitizers,
 # PDF text extraction, the validators of the desktop files, and for the end-to-end run an X
 # server, X tools that type and read the clipboard, a window manager with a tool that closes
-# windows through it, and a CUPS scheduler with a PDF queue.
+# windows through it, a CUPS scheduler with a PDF queue, and for the accessibility test a D-Bus
+# session, the accessibility bus and pyatspi, which reads it.
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
 xvfb xauth x11-utils xdotool xclip imagemagick python3 desktop-file-utils appstream dpkg-dev
-openbox wmctrl cups cups-bsd printer-driver-cups-pdf"
+openbox wmctrl cups cups-bsd printer-driver-cups-pdf
+at-spi2-core dbus-x11 python3-pyatspi"
 
 case "${1:-run}" in
     run) wanted="$RUN_PACKAGES" ;;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Takes a picture of each window of Korvato under Xvfb and saves them under docs/.
-Usage: scripts/screenshots.py <build dir>   (the build must be installed-ready: cmake --build)
+Usage: scripts/screenshots.py <build dir> [scale]   (the build must be installed-ready: cmake
+--build). With a scale (2 for a screen with twice the pixels), the program runs at that Qt
+scale factor and the pictures are saved as docs/<name>@<scale>x.png.
 """
 import os
 import subprocess
@@ -8,6 +10,7 @@ import sys
 import tempfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SCALE = 1
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import xsession as xs  # noqa: E402  (the X server and program handle the scripts share)
 
@@ -28,27 +31,41 @@ def shoot(program, window, name):
 
     xs.wait_for(f"the window for {name}.png to stop changing", painted, timeout=10,
                 interval=0.15)
-    path = os.path.join(ROOT, "docs", f"{name}.png")
+    path = os.path.join(ROOT, "docs", picture_name(name))
     subprocess.run(["import", "-display", program.xserver.display, "-window", window, path],
                    check=True)
     print(path)
 
 
+def picture_name(name):
+    return f"{name}.png" if SCALE == 1 else f"{name}@{SCALE:g}x.png"
+
+
+def click(program, window, x, y):
+    """Clicks at a place given in the window's pixels at scale 1."""
+    program.click(window, round(x * SCALE), round(y * SCALE))
+
+
 def main():
+    global SCALE
     build = sys.argv[1]
+    SCALE = float(sys.argv[2]) if len(sys.argv) > 2 else 1
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     work = tempfile.mkdtemp(prefix="korvato-shots-")
     prefix = os.path.join(work, "prefix")
     xs.run(["cmake", "--install", build, "--prefix", prefix])
-    with xs.XServer(work) as xserver:
+    # The order form, the tallest window, is 521 pixels high at scale 1.
+    screen = f"{round(1280 * SCALE)}x{round(1024 * SCALE)}x24"
+    with xs.XServer(work, screen=screen) as xserver:
+        extra = {} if SCALE == 1 else {"QT_SCALE_FACTOR": f"{SCALE:g}"}
         program = xs.Program(os.path.join(prefix, "bin", "korvato"), xserver,
-                             os.path.join(work, "home"))
+                             os.path.join(work, "home"), extra)
         program.start()
         splash = program.wait_window(xs.MAIN, splash=True)
         # The request to wait blinks; catch it while it shows (red pixels on the picture).
         for _ in range(8):
             shoot(program, splash, "splash")
-            red = subprocess.run(["convert", os.path.join(ROOT, "docs", "splash.png"), "-fill",
+            red = subprocess.run(["convert", os.path.join(ROOT, "docs", picture_name("splash")), "-fill",
                                   "black", "+opaque", "red", "-format", "%[fx:mean]", "info:"],
                                  capture_output=True, text=True).stdout
             if float(red or 0) > 0:
@@ -98,12 +115,13 @@ def main():
         shoot(program, dialog, "save-pdf")
         program.keys("Return")
         xs.wait_for("the PDF", lambda: os.path.isfile(pdf), timeout=15)
-        page = os.path.join(ROOT, "docs", "report-pdf.png")
-        xs.run(["pdftoppm", "-png", "-singlefile", "-scale-to-x", "496", "-scale-to-y", "-1", pdf,
-                page[:-len(".png")]])
-        # A white page on a white background needs its edge.
-        xs.run(["convert", page, "-bordercolor", "#a0a0a0", "-border", "1", page])
-        print(page)
+        if SCALE == 1:  # the page is the same at every scale
+            page = os.path.join(ROOT, "docs", "report-pdf.png")
+            xs.run(["pdftoppm", "-png", "-singlefile", "-scale-to-x", "496", "-scale-to-y", "-1",
+                    pdf, page[:-len(".png")]])
+            # A white page on a white background needs its edge.
+            xs.run(["convert", page, "-bordercolor", "#a0a0a0", "-border", "1", page])
+            print(page)
 
         program.focus(main_window)
         program.keys("alt+s", "d")
@@ -119,7 +137,7 @@ def main():
         program.focus(wizard)
         shoot(program, wizard, "wizard-1")
         program.keys("alt+n")
-        program.click(wizard, 300, 65)
+        click(program, wizard, 300, 65)
         program.type("Pila Vrchlabí s.r.o.")
         program.keys("Tab")
         program.type("Horní 5")
@@ -129,11 +147,11 @@ def main():
         program.type("591 01")
         shoot(program, wizard, "wizard-2")
         program.keys("alt+n")
-        program.click(wizard, 300, 65)
+        click(program, wizard, 300, 65)
         program.type("Řehoř Čermák")
         shoot(program, wizard, "wizard-3")
         program.keys("alt+n")
-        program.click(wizard, 340, 65)
+        click(program, wizard, 340, 65)
         program.type("3")
         shoot(program, wizard, "wizard-4")
         program.keys("alt+h")

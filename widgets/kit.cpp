@@ -6,15 +6,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/appicon.h"
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "widgets/accessible.h"
 
 namespace widgets {
 
@@ -51,6 +55,7 @@ Qt::WindowFlags fixedWindowFlags(Qt::WindowType type) {
 
 void setUpFixedWindow(QWidget &window, const QString &name, const QString &title,
                       QSize clientTwips) {
+    ensureAccessibleInterfaces();
     window.setObjectName(name);
     window.setWindowTitle(title);
     window.setWindowIcon(platform::programIcon());
@@ -118,17 +123,78 @@ QRadioButton *option(QWidget *parent, const QString &name, int left, int top, in
     return option;
 }
 
-QFrame *horizontalLine(QWidget *parent, const QString &name, int x1, int y, int x2) {
-    auto *line = new QFrame(parent);
+QFrame *horizontalLine(QWidget *parent, const QString &name, int x1, int y, int x2,
+                       int thickness, bool sunken) {
+    ensureAccessibleInterfaces();
+    auto *line = new Line(parent);
     line->setObjectName(name);
-    line->setFrameStyle(QFrame::HLine | QFrame::Plain);
-    line->setLineWidth(1);
-    line->setGeometry(px(x1), px(y), px(x2) - px(x1) + 1, 1);
+    line->setFrameStyle(QFrame::HLine | (sunken ? QFrame::Sunken : QFrame::Plain));
+    // A sunken rule is a dark and a light line, each half its thickness.
+    line->setLineWidth(sunken ? std::max(1, thickness / 2) : thickness);
+    line->setGeometry(px(x1), px(y), px(x2) - px(x1) + 1, thickness);
     return line;
 }
 
+QFrame *panel(QWidget *parent, const QString &name, int left, int top, int width, int height) {
+    ensureAccessibleInterfaces();
+    auto *panel = new Panel(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(twipsRect(left, top, width, height));
+    return panel;
+}
+
+void captionFor(QLabel *caption, QWidget *control) {
+    caption->setBuddy(control);
+    control->setAccessibleName(caption->text().trimmed());
+}
+
+ValueLabel::ValueLabel(const QString &caption, QWidget *parent)
+    : QLabel(parent), m_caption(caption) {
+    ensureAccessibleInterfaces();
+    setTextFormat(Qt::PlainText);
+}
+
+QString ValueLabel::spokenText() const {
+    // No accessible name of its own: QLabel announces a change of its text only then.
+    return text().isEmpty() ? m_caption : m_caption + QStringLiteral(": ") + text();
+}
+
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent) {
+    ensureAccessibleInterfaces();
+}
+
+LinkLabel::LinkLabel(const QString &text, QUrl target, QWidget *parent)
+    : QLabel(text, parent), m_target(std::move(target)) {
+    ensureAccessibleInterfaces();
+    setTextFormat(Qt::PlainText);
+    setFont(platform::sansFont(9.75));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(palette);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkLabel::follow() const {
+    // Where no browser or mail program answers, nothing happens and the window stays.
+    static_cast<void>(platform::openLink(m_target));
+}
+
+// A click is a press and a release over the label, as with a button.
+void LinkLabel::mousePressEvent(QMouseEvent *event) {
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click) follow();
+}
+
 CaptionFrame::CaptionFrame(const QString &caption, CaptionColour colour, QWidget *parent)
-    : QGroupBox(caption, parent), m_colour(colour) {}
+    : QGroupBox(caption, parent), m_colour(colour) {
+    ensureAccessibleInterfaces();
+}
 
 QFont CaptionFrame::captionFont() const {
     return platform::sansFont(font().pointSizeF(), true);
@@ -140,6 +206,12 @@ QColor CaptionFrame::captionColour() const {
                : palette().color(QPalette::WindowText);
 }
 
+QRect CaptionFrame::captionRect() const {
+    if (title().isEmpty()) return {};
+    const QFontMetrics metrics(captionFont());
+    return QRect(px(120), 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+}
+
 void CaptionFrame::paintEvent(QPaintEvent *) {
     // Drawn here rather than by the style: styles place the caption above the edge, where the
     // edge would cut through the first row of controls.
@@ -148,7 +220,7 @@ void CaptionFrame::paintEvent(QPaintEvent *) {
     const QFontMetrics metrics(font);
     qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
     if (title().isEmpty()) return;
-    const QRect caption(px(120), 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    const QRect caption = captionRect();
     painter.fillRect(caption, palette().window());
     painter.setFont(font);
     painter.setPen(isEnabled() ? captionColour() : palette().color(QPalette::Disabled,

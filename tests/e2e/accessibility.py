@@ -1,0 +1,456 @@
+#!/usr/bin/env python3
+"""Korvato as a screen reader meets it: the installed program on Xvfb with a D-Bus session and
+the accessibility bus, its tree read with pyatspi, the library screen readers use.
+Usage: accessibility.py <build dir> <source dir>
+
+Every window, the dialogs opened from the menu by the keyboard: the role and name of each
+control a user can reach, nothing hidden and no decoration in the tree, the main window's tab
+order read by name, and a new penalty read from the result's name (and announced by a name
+change) after an amount and a rate were typed. What a screen reader hears is printed.
+"""
+import os
+import signal
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xsession as xs  # noqa: E402
+from xsession import ABOUT, HELP, MAIN, ORDER_FORM, SETTINGS, WIZARD, Failure, log, run, wait_for  # noqa: E402
+
+NBSP = "\u00a0"
+
+# The roles of what a user can reach and work; anything else is read, not worked.
+CONTROLS = {"push button", "toggle button", "check box", "radio button", "text", "password text",
+            "spin button", "combo box", "link", "page tab", "list", "tree", "tree table",
+            "table", "slider"}
+
+
+class Session:
+    """A D-Bus session bus; the accessibility bus and its registry start on it on demand."""
+
+    def __init__(self, home, display):
+        self.env = {**os.environ, "HOME": home, "DISPLAY": display,
+                    "XDG_RUNTIME_DIR": os.path.join(home, "runtime")}
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.pid = None
+
+    def start(self):
+        out = run(["dbus-launch", "--sh-syntax"], env=self.env).stdout
+        for line in out.splitlines():
+            key, _, value = line.partition("=")
+            value = value.rstrip(";").strip("'")
+            if key == "DBUS_SESSION_BUS_ADDRESS":
+                self.env[key] = value
+            elif key == "DBUS_SESSION_BUS_PID":
+                self.pid = int(value)
+        check(self.pid and "DBUS_SESSION_BUS_ADDRESS" in self.env, f"no D-Bus session: {out}")
+        log(f"D-Bus session {self.env['DBUS_SESSION_BUS_ADDRESS']}")
+
+    def stop(self):
+        # The accessibility bus and its registry, started on demand by this bus, end with it.
+        if self.pid:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            self.pid = None
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def walk(node, depth=0):
+    """Every object under `node`, with its depth."""
+    yield node, depth
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def has(node, state):
+    return node.getState().contains(state)
+
+
+class Reader:
+    """What a screen reader sees of the program, read through pyatspi."""
+
+    def __init__(self, pyatspi):
+        self.pyatspi = pyatspi
+        self.name_changes = []
+        pyatspi.Registry.registerEventListener(self._on_name_change,
+                                               "object:property-change:accessible-name")
+
+    def _on_name_change(self, event):
+        try:
+            self.name_changes.append((event.source.getRoleName(), event.source.name))
+        except Exception:  # an object gone by the time the event is read
+            pass
+
+    def pump(self):
+        """Delivers the events that have arrived."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "Korvato":
+                return app
+        return None
+
+    def windows(self):
+        app = self.app()
+        if app is None:
+            return []
+        return [app.getChildAtIndex(i) for i in range(app.childCount)
+                if app.getChildAtIndex(i) is not None]
+
+    def window(self, name, timeout=20):
+        def showing():
+            self.pump()
+            for window in self.windows():
+                if window.name == name and has(window, self.pyatspi.STATE_SHOWING):
+                    return window
+            return None
+        return wait_for(f'the window "{name}" in the accessibility tree', showing, timeout,
+                        show=lambda: [w.name for w in self.windows()])
+
+    def focused(self):
+        for window in self.windows():
+            for node, _ in walk(window):
+                if has(node, self.pyatspi.STATE_FOCUSED):
+                    return node
+        return None
+
+    def showing(self, window):
+        """What a screen reader meets in the window: the objects shown, with their depth;
+        popup menus and lists that are not open are no part of it."""
+        seen = []
+        stack = [(window, 0)]
+        while stack:
+            node, depth = stack.pop()
+            if not has(node, self.pyatspi.STATE_SHOWING) and depth > 0:
+                continue
+            seen.append((node, depth))
+            children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            stack.extend((c, depth + 1) for c in reversed(children) if c is not None)
+        return seen
+
+
+def listing(reader, window):
+    lines = []
+    for node, depth in reader.showing(window):
+        text = f"{'  ' * depth}{node.getRoleName()} \"{node.name}\""
+        if node.description and node.description != node.name:
+            text += f" ({node.description})"
+        if not has(node, reader.pyatspi.STATE_ENABLED) and node.getRoleName() in CONTROLS:
+            text += " [disabled]"
+        lines.append(text)
+    return "\n".join(lines)
+
+
+def controls(reader, window):
+    """(role, name) of every control shown in the window, in tree order."""
+    return [(node.getRoleName(), node.name) for node, _ in reader.showing(window)
+            if node.getRoleName() in CONTROLS]
+
+
+def expect_controls(reader, window, expected, what):
+    """The window's controls are exactly `expected`, each named; a missing, extra or unnamed
+    one fails with the window's listing."""
+    found = controls(reader, window)
+    unnamed = [role for role, name in found if not name.strip()]
+    missing = [c for c in expected if c not in found]
+    extra = [c for c in found if c not in expected]
+    if unnamed or missing or extra:
+        raise Failure(f"{what}: unnamed {unnamed}, missing {missing}, not expected {extra}\n"
+                      f"{listing(reader, window)}")
+
+
+def nothing_hidden(reader, window, what):
+    """No control that stays hidden while the frame around it shows (the main window's
+    Command4), and no decoration line inside a frame. A wizard page that is not on show is
+    hidden as a whole, and a screen reader passes it by as not showing."""
+    showing = reader.pyatspi.STATE_SHOWING
+    for node, _ in walk(window):
+        role = node.getRoleName()
+        parent = node.parent
+        in_frame = parent is not None and parent.getRoleName() == "panel"
+        if role in CONTROLS and in_frame and has(parent, showing) and not has(node, showing):
+            raise Failure(f"{what}: a hidden {role} \"{node.name}\" is in the tree")
+        if role in ("separator", "frame") and in_frame:
+            raise Failure(f"{what}: a line ({role}) inside the frame \"{parent.name}\"")
+
+
+def by_name(reader, window, role, name):
+    for node, _ in walk(window):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    raise Failure(f'no {role} "{name}" in the window\n{listing(reader, window)}')
+
+
+def press(node):
+    """Presses a control through its accessible action, as a screen reader's user can."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in ("press", "click"):
+            action.doAction(i)
+            return
+    raise Failure(f'"{node.name}" offers no press action')
+
+
+def show(title, text):
+    log(f"--- {title}\n{text}")
+
+
+MAIN_CONTROLS = [
+    ("spin button", "Zadejte datum splatnosti faktury"),
+    ("spin button", "Zadejte datum, ke kterému počítáte penále"),
+    ("text", "Dlužná částka"),
+    ("combo box", "Jednotka sazby"),
+    ("text", "Jednotka sazby"),
+    ("text", "Úroková sazba"),
+    ("push button", "Nové zadání"),
+    ("push button", "Kopírovat pro úpravy"),
+    ("push button", "Tisk na tiskárnu"),
+    ("push button", "Nastavení parametru pro výpočet data"),
+    ("push button", "Kalkulačka"),
+    ("push button", "Wordpad"),
+    ("push button", 'Nápověda programu "Korvato"   F1'),
+    ("push button", 'O programu "Korvato"'),
+]
+TAB_ORDER = ["Zadejte datum splatnosti faktury", "Zadejte datum, ke kterému počítáte penále",
+             "Jednotka sazby", "Dlužná částka", "Úroková sazba",
+             "Zadejte datum splatnosti faktury"]
+DESCRIPTIONS = {
+    "Zadejte datum splatnosti faktury": "Vyberte datum klepnutím na šipku",
+    "Dlužná částka": "Haléře oddělte tečkou!",
+    "Úroková sazba": "Desetinné číslo oddělte tečkou!",
+}
+
+
+def test_startup_screen(reader, program):
+    window = reader.window("Úvodní obrazovka Korvato", timeout=30)
+    show("startup screen", listing(reader, window))
+    labels = [n.name for n, _ in reader.showing(window) if n.getRoleName() == "label"]
+    for text in ["Vendrel veř. obch. spol.", "Korvato", "Version 2.0.3"]:
+        check(text in labels, f"the startup screen does not read {text!r}: {labels}")
+    check(controls(reader, window) == [], "the startup screen offers something to work")
+
+
+def test_main_window(reader, program, main):
+    window = reader.window(MAIN)
+    nothing_hidden(reader, window, "main window")
+    expect_controls(reader, window, MAIN_CONTROLS, "main window")
+    for name, description in DESCRIPTIONS.items():
+        node = next(n for n, _ in walk(window) if n.name == name and n.getRoleName() != "label")
+        check(node.description == description,
+              f'"{name}" is described as {node.description!r}, not {description!r}')
+    names = [n.name for n, _ in walk(window)]
+    for name in ["Trvání dluhu ve dnech: 1", "Penále za zadané období",
+                 f"Penále za zadané období + dlužná částka: 0,00", "Stavový řádek",
+                 "Rada: Vendrel software Korvato 2.0.3", "Num Lock: vypnuto"]:
+        check(name in names, f"the main window does not read {name!r}\n{listing(reader, window)}")
+    check(any(n.startswith("Datum: ") for n in names) and any(n.startswith("Čas: ") for n in names),
+          "the status bar's date and time are not read")
+    show("main window", listing(reader, window))
+
+    # The tab walk, read by name as a screen reader announces each field.
+    program.focus(main)
+    walked = []
+    for step in range(len(TAB_ORDER)):
+        if step:
+            program.keys("Tab")
+        node = wait_for("the focus", reader.focused, timeout=5)
+        walked.append(node.name)
+    check(walked == TAB_ORDER, f"the tab walk reads {walked}, not {TAB_ORDER}")
+    log("tab walk: " + " -> ".join(walked))
+
+    # An amount and a rate typed: the penalty is read with its value, and its name change is
+    # announced while the focus stays in the rate field.
+    reader.pump()
+    reader.name_changes.clear()
+    program.keys("Tab", "Tab", "Down", "Tab")
+    program.type("10000")
+    program.keys("Tab")
+    program.type("0.05")
+    penalty = "Penále za zadané období: 5,00"
+    total = f"Penále za zadané období + dlužná částka: 10{NBSP}005,00"
+
+    def penalty_read():
+        reader.pump()
+        window_now = reader.window(MAIN)
+        labels = [n.name for n, _ in walk(window_now) if n.getRoleName() == "label"]
+        return penalty in labels and total in labels
+    wait_for(f'"{penalty}" in the tree', penalty_read, timeout=10)
+    wait_for("the penalty's name change to be announced",
+             lambda: reader.pump() or ("label", penalty) in reader.name_changes, timeout=10,
+             show=lambda: reader.name_changes)
+    check(reader.focused().name == "Úroková sazba", "the focus left the rate field")
+    log(f"after typing 10000 and 0.05: announced {penalty!r} and {total!r}")
+
+
+def test_settings_and_message(reader, program, main):
+    program.focus(main)
+    program.keys("alt+p", "n")
+    window = reader.window(SETTINGS)
+    nothing_hidden(reader, window, "settings")
+    expect_controls(reader, window, [("push button", "Použít nastavení č. 1"),
+                                     ("push button", "Použít nastavení č. 2")], "settings")
+    button = by_name(reader, window, "push button", "Použít nastavení č. 2")
+    check("počítá jako první den prodlení" in button.description,
+          f"the second button is not explained: {button.description!r}")
+    show("settings", listing(reader, window))
+    dialog = program.wait_window(SETTINGS)
+    program.focus(dialog)
+    program.keys("alt+2")
+
+    def message():
+        reader.pump()
+        for window in reader.windows():
+            if window.getRoleName() in ("alert", "dialog") and window.name == "Korvato":
+                return window
+        return None
+    box = wait_for("the confirmation in the accessibility tree", message, timeout=10)
+    text = listing(reader, box)
+    show("message box", text)
+    check("Změna v nastavení programu se projeví" in text, "the message's text is not read")
+    expect_controls(reader, box, [("push button", "OK")], "message box")
+    confirm = [w for w in program.windows(MAIN) if w != main][0]
+    program.focus(confirm)
+    program.keys("Return")
+    program.wait_no_window(SETTINGS)
+
+
+def test_about(reader, program, main):
+    program.focus(main)
+    program.keys("alt+n", "o")
+    window = reader.window(ABOUT)
+    nothing_hidden(reader, window, "About")
+    expect_controls(reader, window, [("link", "https://www.korvato.example"),
+                                     ("link", "prodej@korvato.example"),
+                                     ("push button", "OK")], "About")
+    web = by_name(reader, window, "link", "https://www.korvato.example")
+    mail = by_name(reader, window, "link", "prodej@korvato.example")
+    check("https://www.korvato.example/" in web.description, f"web link: {web.description!r}")
+    check("mailto:prodej@korvato.example" in mail.description, f"mail link: {mail.description!r}")
+    show("About", listing(reader, window))
+    about = program.wait_window(ABOUT)
+    program.focus(about)
+    program.keys("Return")
+    program.wait_no_window(ABOUT)
+
+
+def test_help(reader, program, main):
+    program.focus(main)
+    program.keys("F1")
+    window = reader.window(HELP)
+    if os.environ.get("A11Y_DEBUG"):
+        for node, depth in walk(window):
+            log(f"{'  ' * depth}{node.getRoleName()} {node.name!r} "
+                    f"{has(node, reader.pyatspi.STATE_SHOWING)}")
+    found = controls(reader, window)
+    unnamed = [role for role, name in found if not name.strip()]
+    check(not unnamed, f"help viewer: unnamed {unnamed}\n{listing(reader, window)}")
+    for control in [("page tab", "Obsah"), ("page tab", "Rejstřík"), ("push button", "< Zpět"),
+                    ("push button", "Vpřed >")]:
+        check(control in found, f"help viewer lacks {control}\n{listing(reader, window)}")
+    show("help viewer", listing(reader, window))
+
+
+def test_wizard_and_order_form(reader, program, main):
+    program.focus(main)
+    program.keys("alt+s", "Right", "Right", "Right", "Down", "Return")
+    window = reader.window(WIZARD)
+    buttons = [("push button", "Zrušit"), ("push button", "< Předchozí"),
+               ("push button", "Následující >"), ("push button", "Hotovo")]
+    pages = [
+        ("Vítejte v průvodci", []),
+        ("Informace o Vás", [("text", "Název"), ("text", "Ulice"), ("text", "Obec"),
+                             ("text", "PSČ")]),
+        ("Informace o Vás", [("text", "Vyřizuje"), ("text", "Telefon"), ("text", "IČO"),
+                             ("text", "DIČ")]),
+        ("Objednávka", [("text", "Počet kusů"), ("text", "Cena za kus"), ("text", "Cena celkem"),
+                        ("radio button", "Dobírka"), ("radio button", "Faktura")]),
+    ]
+    wizard = program.wait_window(WIZARD)
+    for number, (caption, fields) in enumerate(pages, start=1):
+        if number > 1:
+            program.focus(wizard)
+            program.keys("alt+n")
+        wait_for(f"wizard page {number}", lambda: reader.pump() or any(
+            n.getRoleName() == "panel" and n.name == caption
+            for n, _ in reader.showing(reader.window(WIZARD))), timeout=10)
+        window = reader.window(WIZARD)
+        nothing_hidden(reader, window, f"wizard page {number}")
+        expect_controls(reader, window, buttons + fields, f"wizard page {number}")
+        show(f"wizard page {number}", listing(reader, window))
+    program.keys("alt+h")
+    form = reader.window(ORDER_FORM)
+    nothing_hidden(reader, form, "order form")
+    texts = ["PSČ", "Obec", "Ulice", "Název", "DIČ", "IČO", "Telefon", "Vyřizuje"]
+    expected = ([("text", t) for t in texts] * 2 +
+                [("text", t) for t in ["Počet kusů", "Cena za kus", "Způsob platby", "Cena celkem",
+                                       "Poštovné + média"]] +
+                [("push button", "Storno"), ("push button", "Tisk objednávky")])
+    found = sorted(controls(reader, form))
+    check(found == sorted(expected),
+          f"order form: {found}, not {sorted(expected)}\n{listing(reader, form)}")
+    show("order form", listing(reader, form))
+    # "Storno" pressed the way a screen reader's user can: through its action.
+    press(by_name(reader, form, "push button", "Storno"))
+    program.wait_no_window(ORDER_FORM)
+    program.focus(wizard)
+    program.keys("Escape")
+    program.wait_no_window(WIZARD)
+
+
+def main():
+    build = sys.argv[1]
+    workdir = tempfile.mkdtemp(prefix="korvato-a11y-")
+    prefix = os.path.join(workdir, "prefix")
+    run(["cmake", "--install", build, "--prefix", prefix])
+    home = os.path.join(workdir, "home")
+    os.makedirs(home, exist_ok=True)
+    session = None
+    with xs.XServer(os.path.join(build, "e2e-screenshots")) as xserver:
+        try:
+            session = Session(home, xserver.display)
+            session.start()
+            # pyatspi finds the accessibility bus through the session bus when it is imported.
+            for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
+                os.environ[key] = session.env[key]
+            import pyatspi
+            reader = Reader(pyatspi)
+            program = xs.Program(os.path.join(prefix, "bin", "korvato"), xserver, home, {
+                "DBUS_SESSION_BUS_ADDRESS": session.env["DBUS_SESSION_BUS_ADDRESS"],
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            })
+            program.start()
+            test_startup_screen(reader, program)
+            main_window = program.wait_main_window()
+            for test in (test_main_window, test_settings_and_message, test_about,
+                         test_wizard_and_order_form, test_help):
+                log(f"== {test.__name__}")
+                test(reader, program, main_window)
+                log("   passed")
+        except Exception:
+            log(f"FAILED (screenshot {xserver.screenshot('accessibility')})")
+            xserver.stop_programs(show_output=True)
+            raise
+        finally:
+            xserver.stop_programs()
+            if session:
+                session.stop()
+    log("accessibility: all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
