@@ -1,8 +1,8 @@
 // The main window's commands: the menu bar, the toolbar and what each command does.
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -197,13 +197,9 @@ void MainWindow::savePdf() {
     static_cast<void>(output::ulozitPdf(this, m_dueDate->date(), m_endDate->date(), resultTexts()));
 }
 
-void MainWindow::showPrintPreview() {
-    output::nahledTisku(this, resultTexts());
-}
+void MainWindow::showPrintPreview() { output::nahledTisku(this, resultTexts()); }
 
-void MainWindow::copyFromMenu() {
-    static_cast<void>(kopirovat(output::SummaryVariant::Menu));
-}
+void MainWindow::copyFromMenu() { static_cast<void>(kopirovat(output::SummaryVariant::Menu)); }
 void MainWindow::copyFromToolbar() {
     static_cast<void>(kopirovat(output::SummaryVariant::Toolbar));
 }
@@ -213,31 +209,19 @@ void MainWindow::exitProgram() {
     close();
 }
 
-void MainWindow::openSettings() {
-    SettingsDialog::open(this);
-}
-void MainWindow::openOrderWizard() {
-    Wizard::open(this);
-}
-void MainWindow::showAbout() {
-    AboutDialog::exec(this);
-}
+void MainWindow::openSettings() { SettingsDialog::open(this); }
+void MainWindow::openOrderWizard() { Wizard::open(this); }
+void MainWindow::showAbout() { AboutDialog::exec(this); }
 
 void MainWindow::toggleToolbar() {
     // The item has already flipped its own check mark; the bar follows it.
     m_toolbar->setVisible(m_toolbarToggle->isChecked());
 }
 
-void MainWindow::toggleStatusBar() {
-    m_statusBar->setVisible(m_statusBarToggle->isChecked());
-}
+void MainWindow::toggleStatusBar() { m_statusBar->setVisible(m_statusBarToggle->isChecked()); }
 
-void MainWindow::showHelpContents() {
-    platform::showHelp(platform::HelpCommand::Contents);
-}
-void MainWindow::showHelpIndex() {
-    platform::showHelp(platform::HelpCommand::PartialKey);
-}
+void MainWindow::showHelpContents() { platform::showHelp(platform::HelpCommand::Contents); }
+void MainWindow::showHelpIndex() { platform::showHelp(platform::HelpCommand::PartialKey); }
 
 // A link that no browser or mail program answers, and a program that is missing or will not
 // start, are dropped silently: nothing opens and the program goes on.
@@ -256,8 +240,9 @@ void MainWindow::openSoftwarePage() {
 
 // The first of these found on PATH is what the "Calculator" and "Wordpad" buttons start.
 void MainWindow::startCalculator() {
-    static_cast<void>(platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
-                                                   u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s}));
+    static_cast<void>(
+        platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
+                                     u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s}));
 }
 void MainWindow::startTextEditor() {
     static_cast<void>(platform::startFirstProgram({u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s,

@@ -317,8 +317,11 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
         auto *panel = find<QLabel>(QStringLiteral("stbBottomHint"));
         if (!row.hasPrinter) {
             EXPECT_EQ(hint(), QStringLiteral("Tiskárna chybí – uložte PDF (Ctrl+S)"));
-            EXPECT_EQ(panel->toolTip(), QStringLiteral("Tiskárna není k dispozici – uložte podklady jako PDF (Ctrl+S)"));
-            EXPECT_LE(panel->fontMetrics().horizontalAdvance(hint()), panel->contentsRect().width() - panel->indent());
+            EXPECT_EQ(
+                panel->toolTip(),
+                QStringLiteral("Tiskárna není k dispozici – uložte podklady jako PDF (Ctrl+S)"));
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(hint()),
+                      panel->contentsRect().width() - panel->indent());
             type(QStringLiteral("Text4"), QStringLiteral("5"));
             EXPECT_EQ(hint(), QStringLiteral("Desetinné číslo oddělte tečkou!"));
             EXPECT_TRUE(panel->toolTip().isEmpty());
@@ -633,7 +636,8 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
             const QString basis = find(u"stbBottomHint"_s)->toolTip();
             for (const char *part : {"11,50 % ročně", "11. 8. 2025", "1. 7. 2025", "3,50 %",
                                      "8 p. b.", "351/2013 Sb."}) {
-                EXPECT_TRUE(basis.contains(QString::fromUtf8(part))) << part << " in " << basis.toStdString();
+                EXPECT_TRUE(basis.contains(QString::fromUtf8(part)))
+                    << part << " in " << basis.toStdString();
             }
             EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
             // The next hint replaces the basis, tooltip and all.
@@ -648,7 +652,8 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
             ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
             const auto &message = platform::MessageBox::shownMessages().first();
             EXPECT_EQ(message.title, u"Korvato"_s);
-            EXPECT_TRUE(message.text.startsWith(u"Zákonnou sazbu úroku z prodlení program neurčí."_s))
+            EXPECT_TRUE(
+                message.text.startsWith(u"Zákonnou sazbu úroku z prodlení program neurčí."_s))
                 << message.text.toStdString();
             EXPECT_TRUE(message.text.contains(u"30. 6. 2010"_s)) << message.text.toStdString();
         }

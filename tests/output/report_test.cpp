@@ -64,7 +64,9 @@ TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
         EXPECT_EQ(printer.refused, row.refused);
         EXPECT_EQ(printer.documents, row.hasPrinter ? 1 : 0);
         // The print queue shows the report by its title.
-        EXPECT_EQ(printer.jobName, row.hasPrinter ? QStringLiteral("Podklady pro výpočet úroku z prodlení") : QString());
+        EXPECT_EQ(printer.jobName, row.hasPrinter
+                                       ? QStringLiteral("Podklady pro výpočet úroku z prodlení")
+                                       : QString());
     }
 }
 
@@ -108,7 +110,9 @@ TEST(Report, PdfCarriesTheLinesWithTheirIndent) {
     const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
     for (const QString &field :
          {QStringLiteral("Title: *Podklady pro výpočet úroku z prodlení\n"),
-          QStringLiteral("Creator: *Korvato ") + QString::fromUtf8(korvato::kVersion.data(), qsizetype(korvato::kVersion.size())) + u'\n',
+          QStringLiteral("Creator: *Korvato ") +
+              QString::fromUtf8(korvato::kVersion.data(), qsizetype(korvato::kVersion.size())) +
+              u'\n',
           QStringLiteral("Pages: *1\n"), QStringLiteral("Page size: *595 x 842 pts \\(A4\\)")}) {
         EXPECT_TRUE(info.contains(QRegularExpression(field))) << field.toStdString() << " in\n"
                                                               << info.toStdString();

@@ -22,7 +22,8 @@ namespace {
 
 // Qt's own formatting is the independent judge of how each locale writes a number.
 TEST(Regional, NumberFormatFollowsTheLocale) {
-    const char *locales[] = {"cs_CZ", "en_US", "de_DE", "de_CH", "fr_FR", "en_IN", "pl_PL", "es_ES", "C"};
+    const char *locales[] = {"cs_CZ", "en_US", "de_DE", "de_CH", "fr_FR",
+                             "en_IN", "pl_PL", "es_ES", "C"};
     const double values[] = {0.5, -0.25, 7, 1234.5, -12345.67, 1234567.891, 123456789012.5};
     for (const char *name : locales) {
         SCOPED_TRACE(name);
@@ -56,7 +57,10 @@ TEST(Regional, ShortDateHasAFourDigitYear) {
         const char *locale;
         const char *expected;
     } cases[] = {
-        {"cs_CZ", "dd.MM.yyyy"}, {"en_US", "M/d/yyyy"}, {"de_DE", "dd.MM.yyyy"}, {"sv_SE", "yyyy-MM-dd"},
+        {"cs_CZ", "dd.MM.yyyy"},
+        {"en_US", "M/d/yyyy"},
+        {"de_DE", "dd.MM.yyyy"},
+        {"sv_SE", "yyyy-MM-dd"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
@@ -65,23 +69,25 @@ TEST(Regional, ShortDateHasAFourDigitYear) {
         EXPECT_FALSE(format.contains(QStringLiteral("yyyyy")));
         EXPECT_EQ(format.count(u'y'), 4) << format.toStdString();
         EXPECT_EQ(locale.toString(QDate(1999, 1, 2), format).count(QStringLiteral("1999")), 1);
-        EXPECT_EQ(format, QString::fromLatin1(c.expected)) << "Qt's pattern: "
-            << locale.dateFormat(QLocale::ShortFormat).toStdString();
+        EXPECT_EQ(format, QString::fromLatin1(c.expected))
+            << "Qt's pattern: " << locale.dateFormat(QLocale::ShortFormat).toStdString();
     }
 }
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = korvato::test::tempDir() + "/store-" +
-                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            korvato::test::tempDir() + "/store-" +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         QDir(m_dir).removeRecursively();
         QDir().mkpath(m_dir);
         m_file = m_dir + "/Korvato/Korvato.conf";
         SettingsStore::setFilePathForTesting(m_file);
     }
     void TearDown() override {
-        QFile::setPermissions(m_dir + "/Korvato", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_dir + "/Korvato",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(m_dir).removeRecursively();
     }
     void writeRaw(const QByteArray &content) {
@@ -217,7 +223,8 @@ TEST(MessageBoxRecord, RecordsInsteadOfShowing) {
 
 QString pdfText(const QString &pdf) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(30000)) return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -344,7 +351,8 @@ TEST(Desktop, ReportsWhatDidNotStartOrOpen) {
 }
 
 TEST(Desktop, SellerLinks) {
-    EXPECT_EQ(sellerPage(QStringLiteral("/")).toString(), QStringLiteral("https://www.korvato.example/"));
+    EXPECT_EQ(sellerPage(QStringLiteral("/")).toString(),
+              QStringLiteral("https://www.korvato.example/"));
     EXPECT_EQ(sellerMailLink().toString(), QStringLiteral("mailto:prodej@korvato.example"));
 }
 
