@@ -77,12 +77,18 @@ void showPrintPreview(QWidget *parent, const QString &documentName,
     }
     for (QToolBar *toolbar : dialog.findChildren<QToolBar *>()) hideLoneSeparators(*toolbar);
 
-    // Tall enough to read the page: most of the screen's height, as wide as an A4 page needs.
+    // Tall enough to read the page: most of the screen's height, as wide as an A4 page needs,
+    // and never so narrow that the toolbar hides its print button behind its overflow arrow.
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
         const int height = area.height() * 85 / 100;
-        dialog.resize(std::min(area.width() * 9 / 10, height * 8 / 10), height);
+        int toolbarWidth = 0;
+        for (const QToolBar *toolbar : dialog.findChildren<QToolBar *>()) {
+            toolbarWidth = std::max(toolbarWidth, toolbar->sizeHint().width() + 16);
+        }
+        dialog.resize(std::min(area.width() * 9 / 10, std::max(height * 8 / 10, toolbarWidth)),
+                      height);
     }
     dialog.exec();
 }
