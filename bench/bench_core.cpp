@@ -57,7 +57,8 @@ BENCHMARK(BM_FormatLocaleNumberTie);
 
 void BM_ParseLocaleNumber(benchmark::State &state) {
     const NumberFormat format = czechNumberFormat();
-    for (auto _ : state) benchmark::DoNotOptimize(ParseLocaleNumber("1\u00a0234\u00a0567,89", format));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseLocaleNumber("1\u00a0234\u00a0567,89", format));
 }
 BENCHMARK(BM_ParseLocaleNumber);
 

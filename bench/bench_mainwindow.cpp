@@ -42,9 +42,7 @@ void report(const char *what, std::size_t count, const Figures &f, const char *u
                 f.max, unit);
 }
 
-double micros(const QElapsedTimer &timer) {
-    return timer.nsecsElapsed() / 1000.0;
-}
+double micros(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1000.0; }
 
 int timings() {
     // Opening the window: its load sequence (offset, dates, unit list) and the first paint.

@@ -13,7 +13,8 @@ constexpr std::string_view kProgramName = "Korvato";
 // offset gives one) in fixed notation with the regional decimal separator, never grouped.
 std::string plainNumber(double value, const NumberFormat &format) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     std::string text(buffer, result.ptr);
     if (const auto point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, format.decimalSeparator);
@@ -25,11 +26,12 @@ std::string plainNumber(double value, const NumberFormat &format) {
 }  // namespace
 
 DayCountResult vypocetDnu(std::chrono::year_month_day dueDate, std::chrono::year_month_day endDate,
-                          const std::optional<std::string> &pripocitat, const NumberFormat &format) {
+                          const std::optional<std::string> &pripocitat,
+                          const NumberFormat &format) {
     DayCountResult result;
     if (!dueDate.ok() || !endDate.ok()) {
-        result.error = DayCountError{kErrorInvalidDate, std::string(kProgramName),
-                                     "Neplatné datum"};
+        result.error =
+            DayCountError{kErrorInvalidDate, std::string(kProgramName), "Neplatné datum"};
         return result;
     }
     const auto difference =
@@ -39,9 +41,8 @@ DayCountResult vypocetDnu(std::chrono::year_month_day dueDate, std::chrono::year
     if (pripocitat) {
         const auto parsed = ParseLocaleNumber(*pripocitat, format);
         if (!parsed) {
-            result.error = DayCountError{
-                kErrorTypeMismatch, std::string(kProgramName),
-                "Uložené nastavení počítání dnů (Pripocitat) není číslo"};
+            result.error = DayCountError{kErrorTypeMismatch, std::string(kProgramName),
+                                         "Uložené nastavení počítání dnů (Pripocitat) není číslo"};
             return result;
         }
         offset = *parsed;

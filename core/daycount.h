@@ -18,8 +18,8 @@ struct DayCountError {
 };
 
 struct DayCountResult {
-    std::optional<std::string> text;    // the new day-count caption
-    std::optional<DayCountError> error; // set exactly when text is not
+    std::optional<std::string> text;     // the new day-count caption
+    std::optional<DayCountError> error;  // set exactly when text is not
 
     bool ok() const { return text.has_value(); }
 };

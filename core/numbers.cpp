@@ -247,7 +247,8 @@ std::string FormatLocaleNumber(double value, const NumberFormat &format) {
     if (negative) {
         if (pattern == NegativePattern::Parentheses) {
             out += '(';
-        } else if (pattern == NegativePattern::Leading || pattern == NegativePattern::LeadingSpace) {
+        } else if (pattern == NegativePattern::Leading ||
+                   pattern == NegativePattern::LeadingSpace) {
             out += format.negativeSign;
             if (pattern == NegativePattern::LeadingSpace) out += ' ';
         }
@@ -262,7 +263,8 @@ std::string FormatLocaleNumber(double value, const NumberFormat &format) {
     if (negative) {
         if (pattern == NegativePattern::Parentheses) {
             out += ')';
-        } else if (pattern == NegativePattern::Trailing || pattern == NegativePattern::TrailingSpace) {
+        } else if (pattern == NegativePattern::Trailing ||
+                   pattern == NegativePattern::TrailingSpace) {
             if (pattern == NegativePattern::TrailingSpace) out += ' ';
             out += format.negativeSign;
         }

@@ -13,7 +13,7 @@ enum class NegativePattern { Leading, LeadingSpace, Parentheses, Trailing, Trail
 // The user's regional number settings, as the windows read them from the desktop. The core
 // never asks the machine itself, so a calculation gives the same text in every test.
 struct NumberFormat {
-    int decimals = 2;                // clamped to 0..9 when used
+    int decimals = 2;  // clamped to 0..9 when used
     std::string decimalSeparator = ",";
     std::string groupSeparator = "\u00a0";
     // Sizes of the digit groups counted from the decimal separator leftwards; the last size
@@ -22,7 +22,7 @@ struct NumberFormat {
     // Integers with fewer digits than primary group size + this stay ungrouped: with 2,
     // 1234 stays "1234" while 12345 becomes "12 345".
     int minimumGroupingDigits = 1;
-    bool leadingZero = true;         // "0,5" rather than ",5"
+    bool leadingZero = true;  // "0,5" rather than ",5"
     std::string negativeSign = "-";
     NegativePattern negativePattern = NegativePattern::Leading;
 };

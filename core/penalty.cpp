@@ -64,8 +64,8 @@ CalculationResult vypocet(const CalculationInput &input, const NumberFormat &for
     if (const auto penalty = ParseLocaleNumber(caption, format)) {
         const std::string shownText = FormatLocaleNumber(*penalty, format);
         // The same text reads back as the same value, so it need not be read twice.
-        shown = shownText == caption ? *penalty
-                                     : ParseLocaleNumber(shownText, format).value_or(0.0);
+        shown =
+            shownText == caption ? *penalty : ParseLocaleNumber(shownText, format).value_or(0.0);
     }
     result.total = FormatLocaleNumber(amount + shown, format);
     return result;

@@ -9,7 +9,14 @@
 
 namespace korvato {
 
-enum class RateUnit { PercentPerDay, PercentPerYear, PermillePerDay, PermillePerYear, SumPerDay, SumPerYear };
+enum class RateUnit {
+    PercentPerDay,
+    PercentPerYear,
+    PermillePerDay,
+    PermillePerYear,
+    SumPerDay,
+    SumPerYear
+};
 
 // The order in which the unit list of the main window offers the units.
 inline constexpr std::array<RateUnit, 6> kRateUnitsInListOrder{

@@ -18,12 +18,8 @@ constexpr std::string_view kOpenEnd = "dosud";
 constexpr std::string_view kLastDayOfPrecedingHalfYear = "konec-predchoziho-pololeti";
 constexpr std::string_view kFirstDayOfHalfYear = "zacatek-pololeti";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -501,9 +497,7 @@ StatutoryRateResult statutoryRateFor(const RateTable &table, Date dueDate) {
     return StatutoryRateResult{std::move(rate), std::nullopt};
 }
 
-std::string rateInputText(int hundredths) {
-    return hundredthsText(hundredths, '.', true);
-}
+std::string rateInputText(int hundredths) { return hundredthsText(hundredths, '.', true); }
 
 std::string statutoryRateHint(const StatutoryRate &rate) {
     return "Zákonná sazba: repo " + hundredthsText(rate.repoRate, ',', false) + " % + " +

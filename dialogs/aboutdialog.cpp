@@ -63,13 +63,13 @@ AboutDialog::AboutDialog(QWidget *owner) : QDialog(owner, widgets::fixedWindowFl
     QFrame *line1 = widgets::horizontalLine(this, u"Line1"_s, 120, 720, 3720, 2, true);
 
     auto *lblUrl = new widgets::LinkLabel(platform::toQString(korvato::seller::kWebBase),
-                                 platform::sellerPage(u"/"_s), this);
+                                          platform::sellerPage(u"/"_s), this);
     lblUrl->setObjectName(u"LblURL"_s);
     lblUrl->setToolTip(u"Prohlédnout www prezentaci na síti Internet"_s);
     lblUrl->move(platform::twipsPoint(120, 2760));
     fitToText(lblUrl);
-    auto *lblMailto =
-        new widgets::LinkLabel(platform::toQString(korvato::seller::kEmail), platform::sellerMailLink(), this);
+    auto *lblMailto = new widgets::LinkLabel(platform::toQString(korvato::seller::kEmail),
+                                             platform::sellerMailLink(), this);
     lblMailto->setObjectName(u"LblMailto"_s);
     lblMailto->setToolTip(u"Zaslat E-mail"_s);
     fitToText(lblMailto);

@@ -110,9 +110,7 @@ int Splash::scaled(int interval) const {
     return std::max(1, static_cast<int>(std::lround(interval * m_timeScale)));
 }
 
-void Splash::blink() {
-    m_label1->setHidden(!m_label1->isHidden());
-}
+void Splash::blink() { m_label1->setHidden(!m_label1->isHidden()); }
 
 void Splash::waitOver() {
     setTextColour(m_label1, kGreen);

@@ -1,7 +1,8 @@
 // The main window's commands: the menu bar, the toolbar and what each command does.
 #include <QAction>
-#include <QMenu>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -9,6 +10,7 @@
 
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
+#include "mainwindow/datepicker.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
 #include "platform/appicon.h"
@@ -57,6 +59,8 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuFileNew",             QStringLiteral("&Nové zadání"),              QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::clearInput);
     addSeparator(file, "mnuSouborbar1");
     addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printReport);
+    addCommand(file, "mnuFileSavePdf",         QStringLiteral("Uložit jako &PDF..."),       QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::savePdf);
+    addCommand(file, "mnuFilePreview",         QStringLiteral("Náhle&d tisku..."),          none,                  &MainWindow::showPrintPreview);
     addSeparator(file, "mnuSouborbar2");
     addCommand(file, "mnuFileExit",            QStringLiteral("&Konec"),                    none,                  &MainWindow::exitProgram);
 
@@ -175,13 +179,22 @@ void MainWindow::dispatchToolbar(const QString &key) {
 // Neither copy command tells of a failure: the menu's has no handling of its own, the
 // toolbar's drops every failure silently.
 void MainWindow::printReport() {
-    // Both callers drop a failing report silently: it ended where it failed.
-    static_cast<void>(tisk());
+    // Both callers drop a failing report silently: it ended where it failed. No printer at all
+    // is told in the hint panel alone, with the way to the report without one; the whole
+    // sentence is longer than the panel, and shows over it.
+    if (tisk() == output::PrintResult::NoPrinter) {
+        setHint(u"Tiskárna chybí – uložte PDF (Ctrl+S)"_s);
+        m_hintPanel->setToolTip(u"Tiskárna není k dispozici – uložte podklady jako PDF (Ctrl+S)"_s);
+    }
 }
 
-void MainWindow::copyFromMenu() {
-    static_cast<void>(kopirovat(output::SummaryVariant::Menu));
+void MainWindow::savePdf() {
+    static_cast<void>(output::ulozitPdf(this, m_dueDate->date(), m_endDate->date(), resultTexts()));
 }
+
+void MainWindow::showPrintPreview() { output::nahledTisku(this, resultTexts()); }
+
+void MainWindow::copyFromMenu() { static_cast<void>(kopirovat(output::SummaryVariant::Menu)); }
 void MainWindow::copyFromToolbar() {
     static_cast<void>(kopirovat(output::SummaryVariant::Toolbar));
 }
@@ -191,31 +204,19 @@ void MainWindow::exitProgram() {
     close();
 }
 
-void MainWindow::openSettings() {
-    SettingsDialog::open(this);
-}
-void MainWindow::openOrderWizard() {
-    Wizard::open(this);
-}
-void MainWindow::showAbout() {
-    AboutDialog::exec(this);
-}
+void MainWindow::openSettings() { SettingsDialog::open(this); }
+void MainWindow::openOrderWizard() { Wizard::open(this); }
+void MainWindow::showAbout() { AboutDialog::exec(this); }
 
 void MainWindow::toggleToolbar() {
     // The item has already flipped its own check mark; the bar follows it.
     m_toolbar->setVisible(m_toolbarToggle->isChecked());
 }
 
-void MainWindow::toggleStatusBar() {
-    m_statusBar->setVisible(m_statusBarToggle->isChecked());
-}
+void MainWindow::toggleStatusBar() { m_statusBar->setVisible(m_statusBarToggle->isChecked()); }
 
-void MainWindow::showHelpContents() {
-    platform::showHelp(platform::HelpCommand::Contents);
-}
-void MainWindow::showHelpIndex() {
-    platform::showHelp(platform::HelpCommand::PartialKey);
-}
+void MainWindow::showHelpContents() { platform::showHelp(platform::HelpCommand::Contents); }
+void MainWindow::showHelpIndex() { platform::showHelp(platform::HelpCommand::PartialKey); }
 
 // A link that no browser or mail program answers, and a program that is missing or will not
 // start, are dropped silently: nothing opens and the program goes on.
@@ -234,8 +235,9 @@ void MainWindow::openSoftwarePage() {
 
 // The first of these found on PATH is what the "Calculator" and "Wordpad" buttons start.
 void MainWindow::startCalculator() {
-    static_cast<void>(platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
-                                                   u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s}));
+    static_cast<void>(
+        platform::startFirstProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
+                                     u"qalculate-gtk"_s, u"mate-calc"_s, u"xcalc"_s}));
 }
 void MainWindow::startTextEditor() {
     static_cast<void>(platform::startFirstProgram({u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s,

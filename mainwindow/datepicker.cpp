@@ -32,9 +32,7 @@ void DatePicker::mousePressEvent(QMouseEvent *event) {
     QDateEdit::mousePressEvent(event);
 }
 
-bool DatePicker::focusNextPrevChild(bool next) {
-    return QWidget::focusNextPrevChild(next);
-}
+bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 bool DatePicker::isSeparator(const QString &typed) const {
     if (typed.size() != 1 || typed.front().isLetterOrNumber()) return false;

@@ -30,10 +30,10 @@
 #include "platform/messagebox.h"
 #include "platform/numlock.h"
 #include "platform/printer.h"
+#include "platform/qtext.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
 #include "platform/statutoryrates.h"
-#include "platform/qtext.h"
 #include "platform/twips.h"
 #include "widgets/kit.h"
 
@@ -61,8 +61,8 @@ std::chrono::year_month_day toYearMonthDay(const QDate &date) {
 
 // The three results: a single-line border and a fixed size, whatever the text. A screen reader
 // reads each with the caption that stands beside it.
-QLabel *resultLabel(QWidget *parent, const QString &name, int left, int top, int width,
-                    int height, const QLabel *caption) {
+QLabel *resultLabel(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                    const QLabel *caption) {
     auto *label = new widgets::ValueLabel(caption->text().trimmed(), parent);
     label->setObjectName(name);
     label->setGeometry(platform::twipsRect(left, top, width, height));
@@ -340,8 +340,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
             if (m_shortcuts.contains(QKeySequence(key->keyCombination()))) return true;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -383,9 +382,9 @@ void MainWindow::vypocet() {
 }
 
 void MainWindow::vypocetDnu() {
-    const korvato::DayCountResult result = korvato::vypocetDnu(
-        toYearMonthDay(m_dueDate->date()), toYearMonthDay(m_endDate->date()), m_storedOffset,
-        platform::numberFormat());
+    const korvato::DayCountResult result =
+        korvato::vypocetDnu(toYearMonthDay(m_dueDate->date()), toYearMonthDay(m_endDate->date()),
+                            m_storedOffset, platform::numberFormat());
     if (result.text) {
         m_dayCount->setText(QString::fromStdString(*result.text));
         return;
@@ -446,7 +445,7 @@ output::ResultTexts MainWindow::resultTexts() const {
             m_total->text()};
 }
 
-bool MainWindow::tisk() {
+output::PrintResult MainWindow::tisk() {
     return output::tisk(platform::defaultPrinter(), resultTexts());
 }
 

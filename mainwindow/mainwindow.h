@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "output/report.h"
 #include "output/resulttexts.h"
 #include "output/summary.h"
 
@@ -69,8 +70,8 @@ private:
     void vypocet();
     // The day count into Label1; a stored offset that is no number beeps and says so.
     void vypocetDnu();
-    // The printed report on the default printer; false when no page went to the printer.
-    [[nodiscard]] bool tisk();
+    // The printed report on the default printer.
+    [[nodiscard]] output::PrintResult tisk();
     // The clipboard summary, in the menu's or the toolbar's variant; false when it is not put.
     [[nodiscard]] bool kopirovat(output::SummaryVariant variant);
     output::ResultTexts resultTexts() const;
@@ -86,6 +87,8 @@ private:
     // Commands.
     void clearInput();
     void printReport();
+    void savePdf();
+    void showPrintPreview();
     void copyFromMenu();
     void copyFromToolbar();
     void exitProgram();

@@ -15,10 +15,10 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/qtext.h"
 #include "platform/regional.h"
 #include "platform/twips.h"
 #include "widgets/kit.h"
-#include "platform/qtext.h"
 
 using namespace Qt::StringLiterals;
 using widgets::button;

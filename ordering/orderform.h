@@ -44,8 +44,8 @@ private:
 
     QPushButton *m_print = nullptr;
     QPushButton *m_cancel = nullptr;
-    std::array<QGroupBox *, 4> m_frames{};  // Frame1 ... Frame4
-    std::array<QLineEdit *, 18> m_fields{};   // Text1 ... Text18 at index 0 ... 17
+    std::array<QGroupBox *, 4> m_frames{};   // Frame1 ... Frame4
+    std::array<QLineEdit *, 18> m_fields{};  // Text1 ... Text18 at index 0 ... 17
     QLineEdit *m_copies = nullptr;
     QLineEdit *m_pricePerCopy = nullptr;
     QLineEdit *m_totalPrice = nullptr;

@@ -16,11 +16,12 @@ Prices priceFor(std::string_view quantity, const korvato::NumberFormat &format) 
         return {single, single};
     }
     double total = 0;
-    if (const auto copies = korvato::ParseLocaleNumber(quantity, format)) total = kPricePerCopy * *copies;
+    if (const auto copies = korvato::ParseLocaleNumber(quantity, format))
+        total = kPricePerCopy * *copies;
     // A total beyond a double is no price at all: the field says so rather than show 0.
-    return {withCurrency(kPricePerCopy, format),
-            std::isfinite(total) ? withCurrency(total, format)
-                                 : std::string(korvato::kOutOfRangeText)};
+    return {withCurrency(kPricePerCopy, format), std::isfinite(total)
+                                                     ? withCurrency(total, format)
+                                                     : std::string(korvato::kOutOfRangeText)};
 }
 
 }  // namespace ordering

@@ -241,9 +241,7 @@ void Wizard::stepBack() {
     updateNavButtons();
 }
 
-void Wizard::finish() {
-    OrderForm::open(orderTexts());
-}
+void Wizard::finish() { OrderForm::open(orderTexts()); }
 
 void Wizard::onCopiesChanged(const QString &text) {
     const ordering::Prices prices =

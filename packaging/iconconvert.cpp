@@ -21,10 +21,10 @@ int main(int argc, char **argv) {
     }
     const Qt::TransformationMode mode =
         size % source.width() == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
-    const QImage scaled = source.width() == size
-                              ? source
-                              : source.scaled(size, size, Qt::KeepAspectRatio, mode);
-    return scaled.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[2]), "PNG")
+    const QImage scaled =
+        source.width() == size ? source : source.scaled(size, size, Qt::KeepAspectRatio, mode);
+    return scaled.convertToFormat(QImage::Format_ARGB32)
+                   .save(QString::fromLocal8Bit(argv[2]), "PNG")
                ? 0
                : 1;
 }

@@ -47,8 +47,6 @@ Clipboard &systemClipboard() {
     return clipboard;
 }
 
-void setClipboardForTesting(Clipboard *clipboard) {
-    testClipboard() = clipboard;
-}
+void setClipboardForTesting(Clipboard *clipboard) { testClipboard() = clipboard; }
 
 }  // namespace platform

@@ -16,17 +16,13 @@ std::function<bool(const QString &)> &starter() {
 }
 }  // namespace
 
-QUrl sellerPage(const QString &path) {
-    return QUrl(toQString(korvato::seller::kWebBase) + path);
-}
+QUrl sellerPage(const QString &path) { return QUrl(toQString(korvato::seller::kWebBase) + path); }
 
 QUrl sellerMailLink() {
     return QUrl(QStringLiteral("mailto:") + toQString(korvato::seller::kEmail));
 }
 
-bool openLink(const QUrl &url) {
-    return QDesktopServices::openUrl(url);
-}
+bool openLink(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
 QString startFirstProgram(const QStringList &candidates) {
     for (const QString &name : candidates) {
@@ -39,6 +35,8 @@ QString startFirstProgram(const QStringList &candidates) {
     return QString();
 }
 
-void setProgramStarterForTesting(std::function<bool(const QString &)> s) { starter() = std::move(s); }
+void setProgramStarterForTesting(std::function<bool(const QString &)> s) {
+    starter() = std::move(s);
+}
 
 }  // namespace platform

@@ -20,8 +20,8 @@ bool installed(const QString &family) {
 
 QString mappedFamily(const QString &layoutName) {
     const bool serif = isSerif(layoutName);
-    const QString liberation = serif ? QStringLiteral("Liberation Serif")
-                                     : QStringLiteral("Liberation Sans");
+    const QString liberation =
+        serif ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Sans");
     if (installed(liberation)) return liberation;
     // The desktop's own choice for the generic family.
     QFont generic(serif ? QStringLiteral("serif") : QStringLiteral("sans-serif"));

@@ -264,11 +264,8 @@ bool HelpWindow::eventFilter(QObject *watched, QEvent *event) {
             case Qt::Key_Up:
             case Qt::Key_Down:
             case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-                QCoreApplication::sendEvent(m_index, event);
-                return true;
-            default:
-                break;
+            case Qt::Key_PageDown: QCoreApplication::sendEvent(m_index, event); return true;
+            default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -322,9 +319,7 @@ QString helpIndexPath(const QString &helpFile) {
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral("-rejstrik.txt");
 }
 
-void setHelpFileForTesting(const QString &path) {
-    testFile() = path;
-}
+void setHelpFileForTesting(const QString &path) { testFile() = path; }
 
 void showHelp(HelpCommand command) {
     QPointer<HelpWindow> &window = helpWindow();

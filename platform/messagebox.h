@@ -26,7 +26,9 @@ public:
     static void show(QWidget *parent, const QString &title, const QStringList &lines,
                      MessageIcon icon = MessageIcon::None);
 
-    static QString joinLines(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")); }
+    static QString joinLines(const QStringList &lines) {
+        return lines.join(QStringLiteral("\r\n"));
+    }
 
     // Test support.
     static void setTestMode(bool on);

@@ -36,12 +36,13 @@ class Printer {
 public:
     virtual ~Printer() = default;
 
-    // Opens a text document, or nullptr when there is no printer to print on.
-    [[nodiscard]] virtual std::unique_ptr<TextDocument> beginText(const QString &jobName) = 0;
+    // Opens a text document, or nullptr when there is no printer to print on. The document's
+    // name is what the print queue shows, and a PDF's title.
+    [[nodiscard]] virtual std::unique_ptr<TextDocument> beginText(const QString &documentName) = 0;
 
     // Prints the widget's client area, as it would show now, as one page at its natural size
     // (scaled down only where it would not fit). False when nothing could be printed.
-    [[nodiscard]] virtual bool printWidget(QWidget &widget, const QString &jobName) = 0;
+    [[nodiscard]] virtual bool printWidget(QWidget &widget, const QString &documentName) = 0;
 };
 
 // The printer the windows print on: the desktop's default printer, without a dialog.
@@ -49,7 +50,33 @@ Printer &defaultPrinter();
 // Tests hand in a printer of their own; nullptr restores the default printer.
 void setDefaultPrinterForTesting(Printer *printer);
 
-// A printer that writes each document as a PDF file at `filePath`, overwriting it.
-std::unique_ptr<Printer> makePdfPrinter(const QString &filePath);
+// A printer whose pages go into a PDF file at `filePath`: one A4 page per document, its texts
+// as text that can be selected and searched, titled with the document's name and made by
+// "Korvato" with the version. The page is laid out exactly as on the default printer, only
+// within the PDF's own margins.
+//
+// The file is written atomically: into a temporary file in the same folder, which replaces
+// `filePath` only once it is complete. A failure leaves no half-written file behind and an
+// existing file at `filePath` as it was.
+class PdfPrinter final : public Printer {
+public:
+    explicit PdfPrinter(QString filePath);
+
+    [[nodiscard]] std::unique_ptr<TextDocument> beginText(const QString &documentName) override;
+    [[nodiscard]] bool printWidget(QWidget &widget, const QString &documentName) override;
+
+    // Why the last document did not reach the file, in Qt's words (Czech where Qt's
+    // translation has them); empty while nothing has failed.
+    QString errorString() const { return *m_error; }
+
+private:
+    QString m_filePath;
+    // Shared with the documents, which may outlive the printer that began them.
+    std::shared_ptr<QString> m_error = std::make_shared<QString>();
+};
+
+inline std::unique_ptr<PdfPrinter> makePdfPrinter(const QString &filePath) {
+    return std::make_unique<PdfPrinter>(filePath);
+}
 
 }  // namespace platform

@@ -5,9 +5,10 @@
 
 namespace platform {
 
-// The program's one per-user setting: whether the due date counts as the first day of delay.
-// It lives in the per-user settings store under application "Korvato", section "Settings",
-// key "Pripocitat", as the text "0" or "1"; absent means "1".
+// The program's per-user settings store: application "Korvato", section "Settings". Its one
+// setting is whether the due date counts as the first day of delay: key "Pripocitat", the
+// text "0" or "1"; absent means "1". Beside it the store remembers the folder a PDF was last
+// saved in, key "SlozkaPdf".
 class SettingsStore {
 public:
     // The store's file: $XDG_CONFIG_HOME/Korvato/Korvato.conf, or the file a test chose.
@@ -20,6 +21,13 @@ public:
     static std::optional<QString> pripocitat();
     // Stores `text`. False when it did not reach the store, so the caller can say so.
     static bool setPripocitat(const QString &text);
+
+    // The folder the report was last saved in as a PDF; empty when none is remembered or the
+    // store cannot be read.
+    static QString lastPdfFolder();
+    // Remembers `folder`; false when it did not reach the store. Every other key keeps what it
+    // holds.
+    static bool setLastPdfFolder(const QString &folder);
 };
 
 }  // namespace platform

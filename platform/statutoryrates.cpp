@@ -165,8 +165,6 @@ StatutoryRateAnswer statutoryRateFor(const QDate &dueDate) {
     return answer;
 }
 
-void resetStatutoryRatesForTesting() {
-    tables() = Tables{};
-}
+void resetStatutoryRatesForTesting() { tables() = Tables{}; }
 
 }  // namespace platform

@@ -16,15 +16,13 @@ namespace platform {
 
 // The primary screen's logical dots per inch; 96 before there is an application or a screen.
 inline qreal logicalDpi() {
-    const QScreen *screen =
-        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                      : nullptr;
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-inline int px(int twips) {
-    return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0));
-}
+inline int px(int twips) { return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0)); }
 
 inline QRect twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));

@@ -13,7 +13,7 @@ qt6-translations-l10n fonts-liberation2 xdg-utils cups-client"
 # server, X tools that type and read the clipboard, a window manager with a tool that closes
 # windows through it, a CUPS scheduler with a PDF queue, and for the accessibility test a D-Bus
 # session, the accessibility bus and pyatspi, which reads it.
-TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
+TEST_PACKAGES="clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
 xvfb xauth x11-utils xdotool xclip imagemagick python3 desktop-file-utils appstream dpkg-dev
 openbox wmctrl cups cups-bsd printer-driver-cups-pdf
 at-spi2-core dbus-x11 python3-pyatspi"

@@ -1,6 +1,12 @@
 #!/bin/sh
-# Applies .clang-format to every C++ source of the project.
+# Applies .clang-format to every C++ source of the project; with --check, changes nothing and
+# fails when a source is not formatted.
 set -eu
 cd "$(dirname "$0")/.."
-find core platform dialogs ordering output mainwindow app tests bench \
-    \( -name '*.cpp' -o -name '*.h' \) -print 2>/dev/null | xargs -r clang-format -i
+files=$(git ls-files '*.cpp' '*.h')
+if [ "${1:-}" = "--check" ]; then
+    # shellcheck disable=SC2086
+    exec clang-format --dry-run --Werror $files
+fi
+# shellcheck disable=SC2086
+clang-format -i $files

@@ -104,6 +104,33 @@ def main():
         help_window = program.wait_window(xs.HELP)
         shoot(program, help_window, "help")
 
+        # The report as a PDF, through the save dialog, and the picture of its page.
+        pdf = os.path.join(work, "home", "podklady.pdf")
+        program.focus(main_window)
+        program.keys("ctrl+s")
+        dialog = program.wait_window("Uložit jako PDF")
+        program.focus(dialog)
+        program.keys("ctrl+a")
+        program.type(pdf)
+        shoot(program, dialog, "save-pdf")
+        program.keys("Return")
+        xs.wait_for("the PDF", lambda: os.path.isfile(pdf), timeout=15)
+        if SCALE == 1:  # the page is the same at every scale
+            page = os.path.join(ROOT, "docs", "report-pdf.png")
+            xs.run(["pdftoppm", "-png", "-singlefile", "-scale-to-x", "496", "-scale-to-y", "-1",
+                    pdf, page[:-len(".png")]])
+            # A white page on a white background needs its edge.
+            xs.run(["convert", page, "-bordercolor", "#a0a0a0", "-border", "1", page])
+            print(page)
+
+        program.focus(main_window)
+        program.keys("alt+s", "d")
+        preview = program.wait_window("Náhled tisku: Podklady pro výpočet úroku z prodlení")
+        shoot(program, preview, "print-preview")
+        program.focus(preview)
+        program.keys("Escape")
+        program.wait_no_window("Náhled tisku: Podklady pro výpočet úroku z prodlení")
+
         program.focus(main_window)
         program.keys("alt+s", "Right", "Right", "Right", "Down", "Return")
         wizard = program.wait_window(xs.WIZARD)

@@ -1,5 +1,6 @@
 #!/bin/sh
 # Builds Korvato and runs every test: the second of the two set-up commands in README.md.
+#   0. the C++ sources formatted as .clang-format says;
 #   1. the unit and window tests, the benchmarks built once, and the installed program end to
 #      end on Xvfb and a CUPS PDF queue (tests/e2e/e2e.py);
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -8,6 +9,10 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
+
+echo "== formatting"
+# Every C++ source as .clang-format writes it; scripts/format.sh applies it.
+scripts/format.sh --check
 
 echo "== tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVATO_BENCH=ON >/dev/null

@@ -91,10 +91,8 @@ public:
             case QAccessible::Name:
                 if (!combo()->accessibleName().isEmpty()) return combo()->accessibleName();
                 return combo()->currentText();
-            case QAccessible::Value:
-                return combo()->currentText();
-            default:
-                return QAccessibleWidget::text(t);
+            case QAccessible::Value: return combo()->currentText();
+            default: return QAccessibleWidget::text(t);
         }
     }
 
@@ -161,10 +159,8 @@ public:
                 const QString where = link()->target().toString();
                 return what.isEmpty() ? where : what + QStringLiteral(" (") + where + u')';
             }
-            case QAccessible::Value:
-                return link()->target().toString();
-            default:
-                return QAccessibleWidget::text(t);
+            case QAccessible::Value: return link()->target().toString();
+            default: return QAccessibleWidget::text(t);
         }
     }
 
@@ -227,8 +223,6 @@ void ensureAccessibleInterfaces() {
     Q_UNUSED(installed);
 }
 
-bool isDecoration(const QWidget *widget) {
-    return qobject_cast<const Line *>(widget) != nullptr;
-}
+bool isDecoration(const QWidget *widget) { return qobject_cast<const Line *>(widget) != nullptr; }
 
 }  // namespace widgets

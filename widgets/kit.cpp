@@ -88,8 +88,7 @@ QLabel *label(QWidget *parent, const QString &name, int left, int top, int width
     return label;
 }
 
-QLabel *fittedLabel(QWidget *parent, const QString &name, int left, int top,
-                    const QString &text) {
+QLabel *fittedLabel(QWidget *parent, const QString &name, int left, int top, const QString &text) {
     return fitToText(label(parent, name, left, top, 0, 0, text));
 }
 
@@ -115,16 +114,16 @@ QPushButton *button(QWidget *parent, const QString &name, int left, int top, int
     return button;
 }
 
-QRadioButton *option(QWidget *parent, const QString &name, int left, int top, int width,
-                     int height, const QString &text) {
+QRadioButton *option(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                     const QString &text) {
     auto *option = new QRadioButton(text, parent);
     option->setObjectName(name);
     option->setGeometry(twipsRect(left, top, width, height));
     return option;
 }
 
-QFrame *horizontalLine(QWidget *parent, const QString &name, int x1, int y, int x2,
-                       int thickness, bool sunken) {
+QFrame *horizontalLine(QWidget *parent, const QString &name, int x1, int y, int x2, int thickness,
+                       bool sunken) {
     ensureAccessibleInterfaces();
     auto *line = new Line(parent);
     line->setObjectName(name);
@@ -159,9 +158,7 @@ QString ValueLabel::spokenText() const {
     return text().isEmpty() ? m_caption : m_caption + QStringLiteral(": ") + text();
 }
 
-ComboBox::ComboBox(QWidget *parent) : QComboBox(parent) {
-    ensureAccessibleInterfaces();
-}
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent) { ensureAccessibleInterfaces(); }
 
 LinkLabel::LinkLabel(const QString &text, QUrl target, QWidget *parent)
     : QLabel(text, parent), m_target(std::move(target)) {
@@ -196,9 +193,7 @@ CaptionFrame::CaptionFrame(const QString &caption, CaptionColour colour, QWidget
     ensureAccessibleInterfaces();
 }
 
-QFont CaptionFrame::captionFont() const {
-    return platform::sansFont(font().pointSizeF(), true);
-}
+QFont CaptionFrame::captionFont() const { return platform::sansFont(font().pointSizeF(), true); }
 
 QColor CaptionFrame::captionColour() const {
     return m_colour == CaptionColour::Accent
@@ -223,8 +218,8 @@ void CaptionFrame::paintEvent(QPaintEvent *) {
     const QRect caption = captionRect();
     painter.fillRect(caption, palette().window());
     painter.setFont(font);
-    painter.setPen(isEnabled() ? captionColour() : palette().color(QPalette::Disabled,
-                                                                     QPalette::WindowText));
+    painter.setPen(isEnabled() ? captionColour()
+                               : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(caption, Qt::AlignCenter, title());
 }
 

@@ -40,8 +40,7 @@ void ignoreEscape(QDialog &dialog);
 QLabel *label(QWidget *parent, const QString &name, int left, int top, int width, int height,
               const QString &text, Qt::Alignment horizontal = Qt::AlignLeft);
 // A label that takes the size of its text, from its top left corner at (left, top).
-QLabel *fittedLabel(QWidget *parent, const QString &name, int left, int top,
-                    const QString &text);
+QLabel *fittedLabel(QWidget *parent, const QString &name, int left, int top, const QString &text);
 // Resizes a label to its text, keeping its top left corner; for a text set later.
 QLabel *fitToText(QLabel *label);
 
@@ -52,8 +51,8 @@ QLineEdit *edit(QWidget *parent, const QString &name, int left, int top, int wid
 QPushButton *button(QWidget *parent, const QString &name, int left, int top, int width, int height,
                     const QString &text);
 
-QRadioButton *option(QWidget *parent, const QString &name, int left, int top, int width,
-                     int height, const QString &text);
+QRadioButton *option(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                     const QString &text);
 
 // A horizontal line from (x1, y) to (x2, y), `thickness` pixels thick, drawn in the text
 // colour or, sunken, as an etched rule. Lines only decorate: assistive technology meets them as

@@ -72,9 +72,11 @@ TEST(VypocetDnu, BadOffsetGivesTheSevenLineMessage) {
               "\r\n"
               "  Číslo chyby : 13\r\n"
               "  Zdroj chyby : Korvato\r\n"
-              "  Popis chyby : " + result.error->description + "\r\n"
-              "\r\n"
-              "Zadejte znovu datum ve formátu DD.MM.RRRR");
+              "  Popis chyby : " +
+                  result.error->description +
+                  "\r\n"
+                  "\r\n"
+                  "Zadejte znovu datum ve formátu DD.MM.RRRR");
     EXPECT_FALSE(result.error->description.empty());
     EXPECT_EQ(kDayCountMessageTitle, "Korvato - chybné zadání");
 }

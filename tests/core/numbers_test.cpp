@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <string>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "core/numbers.h"
 #include "tests/core/formats.h"
@@ -92,9 +92,11 @@ TEST(FormatLocaleNumber, WritesTheRegionalFormat) {
         {"cz_negative_zero", tf::czech(), -0.0, "0,00"},
         {"cz_tie_rounds_away_from_zero", tf::czech(), 0.125, "0,13"},
         {"cz_negative_tie_rounds_away", tf::czech(), -2.375, "-2,38"},
-        {"cz_large_tie", tf::czech(), 660304833643705.125, "660\u00a0304\u00a0833\u00a0643\u00a0705,13"},
+        {"cz_large_tie", tf::czech(), 660304833643705.125,
+         "660\u00a0304\u00a0833\u00a0643\u00a0705,13"},
         {"cz_near_tie_is_exact", tf::czech(), 1.005, "1,00"},  // 1.00499999999999989...
-        {"cz_large", tf::czech(), 1e20, "100\u00a0000\u00a0000\u00a0000\u00a0000\u00a0000\u00a0000,00"},
+        {"cz_large", tf::czech(), 1e20,
+         "100\u00a0000\u00a0000\u00a0000\u00a0000\u00a0000\u00a0000,00"},
         {"cz_infinity", tf::czech(), std::numeric_limits<double>::infinity(), "mimo rozsah"},
         {"cz_nan", tf::czech(), kNoValue, "mimo rozsah"},
         {"us", tf::usEnglish(), -1234567.5, "-1,234,567.50"},
@@ -230,10 +232,16 @@ TEST(ParseLocaleNumber, ReadsBackWhatFormatWrites) {
         const char *name;
         NumberFormat format;
     } formats[] = {
-        {"czech", tf::czech()},         {"us", tf::usEnglish()},      {"german", tf::german()},
-        {"swiss", tf::swissGerman()},   {"french", tf::french()},     {"indian", tf::indian()},
-        {"polish", tf::polish()},       {"accounting", tf::accounting()},
-        {"trailing", tf::trailingMinus()}, {"plain", tf::noGrouping()},
+        {"czech", tf::czech()},
+        {"us", tf::usEnglish()},
+        {"german", tf::german()},
+        {"swiss", tf::swissGerman()},
+        {"french", tf::french()},
+        {"indian", tf::indian()},
+        {"polish", tf::polish()},
+        {"accounting", tf::accounting()},
+        {"trailing", tf::trailingMinus()},
+        {"plain", tf::noGrouping()},
     };
     std::mt19937_64 random(20261212);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);

@@ -52,7 +52,8 @@ TEST(Vypocet, ComputesPenaltyAndTotalFromTheTexts) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = vypocet({c.days, c.amount, c.rate, c.unit, c.before}, czechNumberFormat());
+        const auto result =
+            vypocet({c.days, c.amount, c.rate, c.unit, c.before}, czechNumberFormat());
         if (std::string_view(c.penalty) == kKeep) {
             EXPECT_FALSE(result.penalty.has_value()) << *result.penalty;
         } else {
@@ -65,7 +66,8 @@ TEST(Vypocet, ComputesPenaltyAndTotalFromTheTexts) {
 
 TEST(Vypocet, NonFiniteFiguresShowOutOfRange) {
     const CalcCase cases[] = {
-        {"penalty_overflows", "1e300", "1e300", "1", "% denně", "5,00", "mimo rozsah", "mimo rozsah"},
+        {"penalty_overflows", "1e300", "1e300", "1", "% denně", "5,00", "mimo rozsah",
+         "mimo rozsah"},
         {"penalty_nan", "0", "1e300", "1e300", "% denně", "5,00", "mimo rozsah", "mimo rozsah"},
         {"only_total_overflows", "1", "1.7e308", "1.7e308", "částka Kč denně", "", "",
          "mimo rozsah"},
@@ -75,7 +77,8 @@ TEST(Vypocet, NonFiniteFiguresShowOutOfRange) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = vypocet({c.days, c.amount, c.rate, c.unit, c.before}, czechNumberFormat());
+        const auto result =
+            vypocet({c.days, c.amount, c.rate, c.unit, c.before}, czechNumberFormat());
         if (std::string_view(c.penalty) == kKeep) {
             EXPECT_FALSE(result.penalty.has_value());
         } else if (*c.penalty != '\0') {
@@ -119,8 +122,9 @@ TEST(PenaltyFormula, EvaluatesInTheBracketedOrder) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(penaltyFor(c.unit, c.amount, c.rate, c.days), c.expected);
-        EXPECT_EQ(FormatLocaleNumber(penaltyFor(c.unit, c.amount, c.rate, c.days), czechNumberFormat()),
-                  c.penaltyText);
+        EXPECT_EQ(
+            FormatLocaleNumber(penaltyFor(c.unit, c.amount, c.rate, c.days), czechNumberFormat()),
+            c.penaltyText);
     }
 }
 

@@ -11,9 +11,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr Date date(int y, unsigned m, unsigned d) {
-    return Date{year{y}, month{m}, day{d}};
-}
+constexpr Date date(int y, unsigned m, unsigned d) { return Date{year{y}, month{m}, day{d}}; }
 
 std::string shippedFileBytes() {
     std::ifstream file(KORVATO_SOURCE_DIR "/resources/help/zakonna-sazba.txt", std::ios::binary);
@@ -48,16 +46,11 @@ RateTable withUserFile(std::string_view userText) {
 std::string describe(const StatutoryRateResult &result) {
     if (result.ok()) return rateInputText(result.rate->rate);
     switch (result.unknown->reason) {
-        case RateUnknownReason::InvalidDueDate:
-            return "invalid date";
-        case RateUnknownReason::DelayBeforeJuly2010:
-            return "too early";
-        case RateUnknownReason::NoRegime:
-            return "no rule";
-        case RateUnknownReason::ReferenceDayAfterTable:
-            return "repo after table";
-        case RateUnknownReason::ReferenceDayBeforeTable:
-            return "repo before table";
+        case RateUnknownReason::InvalidDueDate: return "invalid date";
+        case RateUnknownReason::DelayBeforeJuly2010: return "too early";
+        case RateUnknownReason::NoRegime: return "no rule";
+        case RateUnknownReason::ReferenceDayAfterTable: return "repo after table";
+        case RateUnknownReason::ReferenceDayBeforeTable: return "repo before table";
     }
     return "?";
 }

@@ -134,7 +134,8 @@ TEST(AboutDialog, OnlyOkAndTheCloseBoxCloseIt) {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &browser, "open");
     const QString webPage = platform::toQString(korvato::seller::kWebBase) + u'/';
-    const QString mailLink = QStringLiteral("mailto:") + platform::toQString(korvato::seller::kEmail);
+    const QString mailLink =
+        QStringLiteral("mailto:") + platform::toQString(korvato::seller::kEmail);
 
     auto click = [](const char *name) {
         return [name](QDialog *d) {

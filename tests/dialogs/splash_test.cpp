@@ -19,9 +19,7 @@ using korvato::test::waitUntil;
 
 constexpr double kFast = 0.04;  // 500 ms become 20 ms, 7 s become 280 ms
 
-QColor textColour(const QLabel *label) {
-    return label->palette().color(QPalette::WindowText);
-}
+QColor textColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
 TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
     QPointer<Splash> splash = new Splash([] {});

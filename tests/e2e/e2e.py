@@ -245,6 +245,161 @@ def test_calculate_copy_print(ctx):
     run.exit()
 
 
+SAVE_DIALOG = "Uložit jako PDF"
+PREVIEW = "Náhled tisku: Podklady pro výpočet úroku z prodlení"
+
+
+def report_lines(amount, penalty, total):
+    """The report's lines, each with its blanks collapsed, as pdftotext gives them."""
+    star = "*" * 58
+    date = today_text()
+    return text_lines("\n".join([
+        "Podklady pro výpočet úroku z prodlení",
+        star,
+        f"Úrok z prodlení ode dne : {date}",
+        f"Úrok z prodlení ke dni : {date}",
+        f"Dlužná částka : {amount}",
+        f"Úrok z prodlení : {penalty}",
+        f"Úrok z prodlení + dlužná částka : {total}",
+        star,
+        "Podklady připraveny programem Korvato",
+        f"Vendrel veř. obch. spol. Tel./FAX: {PHONE}",
+    ]))
+
+
+def text_lines(text):
+    """The non-empty lines of pdftotext's output, blanks (no-break ones too) collapsed."""
+    return [" ".join(line.replace(NBSP, " ").split()) for line in text.splitlines()
+            if line.strip()]
+
+
+def pdf_lines(path):
+    return text_lines(run(["pdftotext", "-layout", path, "-"]).stdout)
+
+
+def save_through_dialog(p, main, path=None, confirm=False):
+    """Ctrl+S and the save dialog: the name it proposes taken as it is, or `path` typed over
+    it; with `confirm`, the question whether to replace the file answered yes."""
+    p.focus(main)
+    p.keys("ctrl+s")
+    dialog = p.wait_window(SAVE_DIALOG)
+    p.focus(dialog)
+    if path is not None:
+        p.keys("ctrl+a")
+        p.type(path)
+    p.keys("Return")
+    if confirm:
+        question = wait_for("the question whether to replace the file",
+                            lambda: [w for w in p.windows(SAVE_DIALOG) if w != dialog],
+                            timeout=10, show=p.visible_titles)[0]
+        shot = p.xserver.screenshot("pdf-replace-question")
+        p.focus(question)
+        p.keys("alt+a")  # "&Ano"
+        log(f"  the dialog asked before replacing the file (screenshot {shot})")
+    p.wait_no_window(SAVE_DIALOG)
+
+
+def test_pdf_and_preview(ctx):
+    session = Run(ctx, "home-pdf")
+    p = session.program
+    session.start_and_wait_main()
+    session.fill_in()
+    p.focus(session.main)
+    p.keys("alt+s")
+    shot = ctx.xvfb.screenshot("pdf-file-menu")
+    p.keys("Escape", "Escape")
+    log(f"  the Soubor menu (screenshot {shot})")
+
+    # The name proposed: the two dates, in the home folder, which has no documents folder.
+    day = datetime.date.today().isoformat()
+    proposed = os.path.join(session.home, f"penale-{day}-{day}.pdf")
+    p.focus(session.main)
+    p.keys("ctrl+s")
+    dialog = p.wait_window(SAVE_DIALOG)
+    shot = ctx.xvfb.screenshot("pdf-save-dialog")
+    log(f"  the save dialog (screenshot {shot})")
+    p.focus(dialog)
+    p.keys("Return")
+    wait_for(f"the PDF at the proposed {proposed}", lambda: os.path.isfile(proposed), timeout=15,
+             show=lambda: os.listdir(session.home))
+    expected = report_lines("10000", "5,00", "10 005,00")
+    lines = pdf_lines(proposed)
+    check(lines == expected, f"the PDF reads\n{lines}\ninstead of\n{expected}")
+    info = run(["pdfinfo", proposed]).stdout
+    for field in ["Title:           Podklady pro výpočet úroku z prodlení",
+                  f"Creator:         Korvato {ctx.version}", "Pages:           1", "(A4)"]:
+        check(field in info, f"pdfinfo lacks {field!r}:\n{info}")
+    ctx.passed("PDF saved under the proposed name")
+
+    # A path typed into the dialog, without the suffix; the amount changed first.
+    folder = os.path.join(session.home, "vystup")
+    os.makedirs(folder)
+    typed = os.path.join(folder, "zprava")
+    p.focus(session.main)
+    p.keys("shift+Tab", "End")  # from the rate back to the end of the amount
+    p.type("0")
+    save_through_dialog(p, session.main, typed)
+    wait_for(f"the PDF at {typed}.pdf", lambda: os.path.isfile(typed + ".pdf"), timeout=15,
+             show=lambda: os.listdir(folder))
+    expected = report_lines("100000", "50,00", "100 050,00")
+    lines = pdf_lines(typed + ".pdf")
+    check(lines == expected, f"the PDF reads\n{lines}\ninstead of\n{expected}")
+    ctx.passed("PDF saved at a typed path")
+
+    # The same file again: the dialog asks first, and the new report replaces the old one.
+    p.focus(session.main)
+    p.keys("ctrl+n")
+    save_through_dialog(p, session.main, typed + ".pdf", confirm=True)
+    expected = report_lines("", "", "")
+    wait_for("the replaced PDF", lambda: pdf_lines(typed + ".pdf") == expected, timeout=15,
+             show=lambda: pdf_lines(typed + ".pdf"))
+    check(sorted(os.listdir(folder)) == ["zprava.pdf"],
+          f"the folder holds {os.listdir(folder)}, not just the PDF")
+    ctx.passed("PDF replaced after the question")
+
+    if ctx.cups.ready:
+        # The same page on the printer: the same lines.
+        before = ctx.cups.job_ids()
+        p.focus(session.main)
+        p.keys("ctrl+p")
+        printed = text_lines(ctx.cups.job_text(ctx.cups.wait_new_job(before)))
+        check(printed == expected, f"the printed page reads\n{printed}\ninstead of\n{expected}")
+        ctx.passed("the printed page has the PDF's lines")
+    else:
+        ctx.skip("the printed page compared with the PDF")
+
+    # The preview: one page, and its print button prints through the program's own printing.
+    p.focus(session.main)
+    p.keys("alt+s", "d")
+    preview = p.wait_window(PREVIEW)
+    shot = ctx.xvfb.screenshot("print-preview")
+    log(f"  the print preview (screenshot {shot})")
+    p.focus(preview)
+    if ctx.cups.ready:
+        before = ctx.cups.job_ids()
+        p.keys("ctrl+p")
+        printed = text_lines(ctx.cups.job_text(ctx.cups.wait_new_job(before)))
+        check(printed == expected, f"the page printed from the preview reads\n{printed}")
+        p.wait_no_window(PREVIEW)
+        ctx.passed("printed from the preview through CUPS")
+    else:
+        # No printer: the print button says so, and the preview stays.
+        windows = set(p.visible_windows())
+        p.keys("ctrl+p")
+        box = wait_for("the message that there is no printer",
+                       lambda: [w for w in p.windows(MAIN) if w != session.main and w not in windows],
+                       timeout=10, show=p.visible_titles)[0]
+        shot = ctx.xvfb.screenshot("print-preview-no-printer")
+        p.focus(box)
+        p.keys("Return")
+        check(p.windows(PREVIEW), "the preview closed without printing")
+        log(f"  no printer: the preview says so (screenshot {shot})")
+        p.focus(preview)
+        p.keys("Escape")
+        p.wait_no_window(PREVIEW)
+    session.exit()
+
+
 def test_day_count_setting(ctx):
     run = Run(ctx, "home-setting")
     p = run.program
@@ -499,6 +654,15 @@ def test_debian_package(ctx):
         ctx.privileged.run(["apt-get", "remove", "-y", "-qq", "korvato"], check=False)
 
 
+def cache_value(build, name):
+    """A value from the build's CMakeCache.txt."""
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    raise Failure(f"{name} is not in the build's cache")
+
+
 class Context:
     def __init__(self, build, workdir):
         self.build = build
@@ -508,6 +672,7 @@ class Context:
         self.xvfb = xs.XServer(os.path.join(build, "e2e-screenshots"))
         self.cups = Cups(self.privileged)
         self.skipped = []
+        self.version = cache_value(build, "CMAKE_PROJECT_VERSION")
 
     def skip(self, what):
         self.skipped.append(what)
@@ -524,7 +689,9 @@ def main():
     log(f"work folder {workdir}")
     run(["cmake", "--install", build, "--prefix", ctx.prefix])
     check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
-    tests = [test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
+    # test_calculate_copy_print takes the print queue away at its end: the PDF test, which
+    # compares its page with the printed one, runs before it.
+    tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
              test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}

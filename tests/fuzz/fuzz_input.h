@@ -29,13 +29,29 @@ inline std::vector<std::string> splitTexts(const uint8_t *data, size_t size, siz
 inline korvato::NumberFormat formatFor(uint8_t choice) {
     korvato::NumberFormat f;
     switch (choice % 8) {
-        case 1: f.decimalSeparator = "."; f.groupSeparator = ","; break;
+        case 1:
+            f.decimalSeparator = ".";
+            f.groupSeparator = ",";
+            break;
         case 2: f.groupSeparator = "."; break;
-        case 3: f.decimalSeparator = "."; f.groupSeparator = "\u2019"; break;
+        case 3:
+            f.decimalSeparator = ".";
+            f.groupSeparator = "\u2019";
+            break;
         case 4: f.groupSeparator = "\u202f"; break;
-        case 5: f.decimalSeparator = "."; f.groupSeparator = ","; f.groupSizes = {3, 2}; break;
-        case 6: f.negativePattern = korvato::NegativePattern::Parentheses; f.leadingZero = false; break;
-        case 7: f.negativePattern = korvato::NegativePattern::TrailingSpace; f.minimumGroupingDigits = 2; break;
+        case 5:
+            f.decimalSeparator = ".";
+            f.groupSeparator = ",";
+            f.groupSizes = {3, 2};
+            break;
+        case 6:
+            f.negativePattern = korvato::NegativePattern::Parentheses;
+            f.leadingZero = false;
+            break;
+        case 7:
+            f.negativePattern = korvato::NegativePattern::TrailingSpace;
+            f.minimumGroupingDigits = 2;
+            break;
         default: break;
     }
     f.decimals = (choice / 8) % 5;

@@ -58,14 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
     switch (data[0] % 3) {
-        case 0:
-            checkTable(readRateTable(bytes, RateFileKind::Shipped));
-            return 0;
-        case 1:
-            checkTable(readRateTable(bytes, RateFileKind::User));
-            return 0;
-        default:
-            break;
+        case 0: checkTable(readRateTable(bytes, RateFileKind::Shipped)); return 0;
+        case 1: checkTable(readRateTable(bytes, RateFileKind::User)); return 0;
+        default: break;
     }
     const std::size_t split = std::min(bytes.find('\0'), bytes.size());
     const RateTableResult shipped = readRateTable(bytes.substr(0, split), RateFileKind::Shipped);

@@ -14,10 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         texts[3] = std::string(korvato::rateUnitText(
             korvato::kRateUnitsInListOrder[static_cast<unsigned char>(texts[3][0]) % 6]));
     }
-    const auto result = korvato::vypocet({texts[0], texts[1], texts[2], texts[3], texts[4]}, format);
-    for (const std::string *caption : {&result.total, result.penalty ? &*result.penalty : nullptr}) {
+    const auto result =
+        korvato::vypocet({texts[0], texts[1], texts[2], texts[3], texts[4]}, format);
+    for (const std::string *caption :
+         {&result.total, result.penalty ? &*result.penalty : nullptr}) {
         if (!caption) continue;
-        if (caption->find("inf") != std::string::npos || caption->find("nan") != std::string::npos) {
+        if (caption->find("inf") != std::string::npos ||
+            caption->find("nan") != std::string::npos) {
             std::abort();
         }
     }

@@ -136,7 +136,9 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
         const char *menu;
         QStringList items;
     } menusItems[] = {
+        // The PDF and the preview go right after the printing.
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
+                     "mnuFileSavePdf Uložit jako &PDF... Ctrl+S", "mnuFilePreview Náhle&d tisku...",
                      "mnuSouborbar2 -", "mnuFileExit &Konec"}},
         // The statutory rate goes after the edit menu's own items.
         {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C",
@@ -308,10 +310,25 @@ TEST_F(CommandsTest, PrintedReportFromTheWindow) {
                                            "10\u00a0150,00"}));
             EXPECT_EQ(printer.steps.last(), QStringLiteral("end"));
         }
-        // Nothing is said and nothing changes in the window.
+        // Nothing is said and nothing changes in the window; only a missing printer leaves a
+        // hint, whole in its panel, that the next hint replaces.
         EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
         EXPECT_EQ(visibleWindows(), windowsBefore);
         EXPECT_EQ(text(QStringLiteral("Label10")), QStringLiteral("10\u00a0150,00"));
+        auto *panel = find<QLabel>(QStringLiteral("stbBottomHint"));
+        if (!row.hasPrinter) {
+            EXPECT_EQ(hint(), QStringLiteral("Tiskárna chybí – uložte PDF (Ctrl+S)"));
+            EXPECT_EQ(
+                panel->toolTip(),
+                QStringLiteral("Tiskárna není k dispozici – uložte podklady jako PDF (Ctrl+S)"));
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(hint()),
+                      panel->contentsRect().width() - panel->indent());
+            type(QStringLiteral("Text4"), QStringLiteral("5"));
+            EXPECT_EQ(hint(), QStringLiteral("Desetinné číslo oddělte tečkou!"));
+            EXPECT_TRUE(panel->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(hint(), QStringLiteral("Desetinné číslo oddělte tečkou!"));
+        }
         printer.hasPrinter = true;
         printer.failAt.clear();
         closeWindows();
@@ -619,7 +636,8 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
             const QString basis = find(u"stbBottomHint"_s)->toolTip();
             for (const char *part : {"11,50 % ročně", "11. 8. 2025", "1. 7. 2025", "3,50 %",
                                      "8 p. b.", "351/2013 Sb."}) {
-                EXPECT_TRUE(basis.contains(QString::fromUtf8(part))) << part << " in " << basis.toStdString();
+                EXPECT_TRUE(basis.contains(QString::fromUtf8(part)))
+                    << part << " in " << basis.toStdString();
             }
             EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
             // The next hint replaces the basis, tooltip and all.
@@ -634,7 +652,8 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
             ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
             const auto &message = platform::MessageBox::shownMessages().first();
             EXPECT_EQ(message.title, u"Korvato"_s);
-            EXPECT_TRUE(message.text.startsWith(u"Zákonnou sazbu úroku z prodlení program neurčí."_s))
+            EXPECT_TRUE(
+                message.text.startsWith(u"Zákonnou sazbu úroku z prodlení program neurčí."_s))
                 << message.text.toStdString();
             EXPECT_TRUE(message.text.contains(u"30. 6. 2010"_s)) << message.text.toStdString();
         }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "core/version.h"
 #include "output/report.h"
 #include "platform/printer.h"
 #include "tests/output/recorders.h"
@@ -44,13 +45,13 @@ TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
         const char *failAt;
         QStringList expected;
         QStringList refused;  // the steps tried and not taken
-        bool printed;
+        output::PrintResult result;
     } rows[] = {
-        {"complete report", true, "", kSteps, {}, true},
-        {"no printer", false, "", {}, {}, false},
+        {"complete report", true, "", kSteps, {}, output::PrintResult::Printed},
+        {"no printer", false, "", {}, {}, output::PrintResult::NoPrinter},
         // A failing step ends the report there; the document is not handed to the printer.
-        {"printer gone at the amount", true, "print Dlužná", kSteps.mid(0, kSteps.indexOf("print Dlužná částka : ")), {"print Dlužná částka : "}, false},
-        {"printer refuses the page", true, "end", kSteps.mid(0, kSteps.size() - 1), {"end"}, false},
+        {"printer gone at the amount", true, "print Dlužná", kSteps.mid(0, kSteps.indexOf("print Dlužná částka : ")), {"print Dlužná částka : "}, output::PrintResult::Failed},
+        {"printer refuses the page", true, "end", kSteps.mid(0, kSteps.size() - 1), {"end"}, output::PrintResult::Failed},
     };
     // clang-format on
     for (const auto &row : rows) {
@@ -58,10 +59,14 @@ TEST(Report, PrintsItsStepsAndStopsAtAFailure) {
         korvato::test::RecordingPrinter printer;
         printer.hasPrinter = row.hasPrinter;
         printer.failAt = QString::fromUtf8(row.failAt);
-        EXPECT_EQ(output::tisk(printer, kFilledIn), row.printed);
+        EXPECT_EQ(output::tisk(printer, kFilledIn), row.result);
         EXPECT_EQ(printer.steps, row.expected);
         EXPECT_EQ(printer.refused, row.refused);
         EXPECT_EQ(printer.documents, row.hasPrinter ? 1 : 0);
+        // The print queue shows the report by its title.
+        EXPECT_EQ(printer.jobName, row.hasPrinter
+                                       ? QStringLiteral("Podklady pro výpočet úroku z prodlení")
+                                       : QString());
     }
 }
 
@@ -95,8 +100,23 @@ TEST(Report, PdfCarriesTheLinesWithTheirIndent) {
     }
     const QString pdf = korvato::test::tempDir() + QStringLiteral("/report.pdf");
     const auto printer = platform::makePdfPrinter(pdf);
-    ASSERT_TRUE(output::tisk(*printer, kFilledIn));
+    ASSERT_EQ(output::tisk(*printer, kFilledIn), output::PrintResult::Printed);
     ASSERT_TRUE(QFile::exists(pdf));
+
+    // One A4 page, titled with the report's title and made by the program with its version.
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    for (const QString &field :
+         {QStringLiteral("Title: *Podklady pro výpočet úroku z prodlení\n"),
+          QStringLiteral("Creator: *Korvato ") +
+              QString::fromUtf8(korvato::kVersion.data(), qsizetype(korvato::kVersion.size())) +
+              u'\n',
+          QStringLiteral("Pages: *1\n"), QStringLiteral("Page size: *595 x 842 pts \\(A4\\)")}) {
+        EXPECT_TRUE(info.contains(QRegularExpression(field))) << field.toStdString() << " in\n"
+                                                              << info.toStdString();
+    }
 
     // Group the words into lines by their top edge.
     const QList<Word> words = pdfWords(pdf);

@@ -19,8 +19,8 @@
 #include "core/penalty.h"
 #include "core/seller.h"
 #include "platform/helpviewer.h"
-#include "tests/support/guitest.h"
 #include "platform/qtext.h"
+#include "tests/support/guitest.h"
 
 using korvato::test::type;
 using platform::HelpCommand;
@@ -289,7 +289,8 @@ TEST_F(HelpViewerTest, TheProgramsHelpIsInPlaceAndComplete) {
     for (const char *needed :
          {"Ctrl+N", "Ctrl+P", "Ctrl+C", "F1", "Nastavení č. 1", "Nastavení č. 2",
           "počet dnů prodlení = 1", "počet dnů prodlení = 2", "Kopírovat pro úpravy", "Tisk",
-          "Pomocí průvodce", "381,00 Kč", "343,00 Kč"}) {
+          "Pomocí průvodce", "381,00 Kč", "343,00 Kč", "Ctrl+S", "Uložit jako PDF", "Náhled tisku",
+          "penale-2026-01-15-2026-03-01.pdf"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(needed))) << needed;
     }
     for (const std::string_view seller :

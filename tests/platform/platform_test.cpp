@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,7 +22,8 @@ namespace {
 
 // Qt's own formatting is the independent judge of how each locale writes a number.
 TEST(Regional, NumberFormatFollowsTheLocale) {
-    const char *locales[] = {"cs_CZ", "en_US", "de_DE", "de_CH", "fr_FR", "en_IN", "pl_PL", "es_ES", "C"};
+    const char *locales[] = {"cs_CZ", "en_US", "de_DE", "de_CH", "fr_FR",
+                             "en_IN", "pl_PL", "es_ES", "C"};
     const double values[] = {0.5, -0.25, 7, 1234.5, -12345.67, 1234567.891, 123456789012.5};
     for (const char *name : locales) {
         SCOPED_TRACE(name);
@@ -55,7 +57,10 @@ TEST(Regional, ShortDateHasAFourDigitYear) {
         const char *locale;
         const char *expected;
     } cases[] = {
-        {"cs_CZ", "dd.MM.yyyy"}, {"en_US", "M/d/yyyy"}, {"de_DE", "dd.MM.yyyy"}, {"sv_SE", "yyyy-MM-dd"},
+        {"cs_CZ", "dd.MM.yyyy"},
+        {"en_US", "M/d/yyyy"},
+        {"de_DE", "dd.MM.yyyy"},
+        {"sv_SE", "yyyy-MM-dd"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
@@ -64,23 +69,25 @@ TEST(Regional, ShortDateHasAFourDigitYear) {
         EXPECT_FALSE(format.contains(QStringLiteral("yyyyy")));
         EXPECT_EQ(format.count(u'y'), 4) << format.toStdString();
         EXPECT_EQ(locale.toString(QDate(1999, 1, 2), format).count(QStringLiteral("1999")), 1);
-        EXPECT_EQ(format, QString::fromLatin1(c.expected)) << "Qt's pattern: "
-            << locale.dateFormat(QLocale::ShortFormat).toStdString();
+        EXPECT_EQ(format, QString::fromLatin1(c.expected))
+            << "Qt's pattern: " << locale.dateFormat(QLocale::ShortFormat).toStdString();
     }
 }
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = korvato::test::tempDir() + "/store-" +
-                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            korvato::test::tempDir() + "/store-" +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         QDir(m_dir).removeRecursively();
         QDir().mkpath(m_dir);
         m_file = m_dir + "/Korvato/Korvato.conf";
         SettingsStore::setFilePathForTesting(m_file);
     }
     void TearDown() override {
-        QFile::setPermissions(m_dir + "/Korvato", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_dir + "/Korvato",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(m_dir).removeRecursively();
     }
     void writeRaw(const QByteArray &content) {
@@ -122,6 +129,49 @@ TEST_F(SettingsStoreTest, HandEditedTextsReadAsWritten) {
         writeRaw(c.content);
         EXPECT_EQ(SettingsStore::pripocitat(), QString::fromUtf8(c.expected));
     }
+}
+
+// Remembering the PDF folder writes the store anew; the offset must read as it did before,
+// whatever the user wrote there by hand.
+TEST_F(SettingsStoreTest, PdfFolderLeavesTheOffsetAsItWas) {
+    const QString folder = QStringLiteral("/home/uživatel/Dokumenty/Penále, 2026");
+    const struct {
+        const char *name;
+        QByteArray content;  // null: no store yet
+        bool remembered;
+    } cases[] = {
+        {"no_store", QByteArray(), true},
+        {"zero", "[Settings]\nPripocitat=0\n", true},
+        {"letters", "[Settings]\nPripocitat=abc\n", true},
+        {"empty", "[Settings]\nPripocitat=\n", true},
+        {"decimal_comma", "[Settings]\nPripocitat=1,5\n", true},
+        {"quoted", "[Settings]\nPripocitat=\"0\"\n", true},
+        {"blanks", "[Settings]\nPripocitat=  0  \n", true},
+        {"czech", "[Settings]\nPripocitat=ne\xc4\x8d\xc3\xadslo\n", true},
+        {"other_section", "[Jinde]\nPripocitat=0\n[Settings]\nPripocitat=0\n", true},
+        {"folder_already", "[Settings]\nPripocitat=0\nSlozkaPdf=/tmp\n", true},
+        // Qt does not write over a file it cannot parse: it stays as it was.
+        {"garbage", "\x01\x02 not an ini file \xff\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_file);
+        if (!c.content.isNull()) writeRaw(c.content);
+        const auto before = SettingsStore::pripocitat();
+        EXPECT_EQ(SettingsStore::setLastPdfFolder(folder), c.remembered);
+        EXPECT_EQ(SettingsStore::lastPdfFolder(), c.remembered ? folder : QString());
+        EXPECT_EQ(SettingsStore::pripocitat(), before);
+        if (!c.remembered) {
+            QFile file(m_file);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.content);
+        }
+    }
+    // A store that cannot be read is not written over.
+    QFile::remove(m_file);
+    QDir().mkpath(m_file);
+    EXPECT_FALSE(SettingsStore::setLastPdfFolder(folder));
+    EXPECT_TRUE(SettingsStore::lastPdfFolder().isEmpty());
 }
 
 TEST_F(SettingsStoreTest, StoredLettersMakeTheDayCountFail) {
@@ -173,7 +223,8 @@ TEST(MessageBoxRecord, RecordsInsteadOfShowing) {
 
 QString pdfText(const QString &pdf) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(30000)) return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -233,11 +284,29 @@ TEST(PdfPrinter, ReportsItsFailuresAndDropsUnfinishedDocuments) {
     document = printer->beginText(QStringLiteral("Korvato test"));
     ASSERT_TRUE(document);
     ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    EXPECT_TRUE(printer->errorString().isEmpty());
     EXPECT_FALSE(document->endDocument());
+    EXPECT_EQ(printer->errorString(),
+              QCoreApplication::translate("QIODevice", "No such file or directory"));
     EXPECT_FALSE(document->print(QStringLiteral("x")));
     QLabel label(QStringLiteral("Objednávka"));
     EXPECT_FALSE(printer->printWidget(label, QStringLiteral("Korvato test")));
     EXPECT_FALSE(QFile::exists(unreachable));
+
+    // A document dropped over an existing file leaves it as it was, and no temporary file.
+    const QString existing = korvato::test::tempDir() + "/kept/report.pdf";
+    QDir().mkpath(korvato::test::tempDir() + "/kept");
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("yesterday's report");
+    old.close();
+    document = makePdfPrinter(existing)->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    document.reset();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("yesterday's report"));
+    EXPECT_EQ(QDir(korvato::test::tempDir() + "/kept").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"report.pdf"});
 }
 
 TEST(Desktop, StartsTheFirstProgramFoundOnPath) {
@@ -282,7 +351,8 @@ TEST(Desktop, ReportsWhatDidNotStartOrOpen) {
 }
 
 TEST(Desktop, SellerLinks) {
-    EXPECT_EQ(sellerPage(QStringLiteral("/")).toString(), QStringLiteral("https://www.korvato.example/"));
+    EXPECT_EQ(sellerPage(QStringLiteral("/")).toString(),
+              QStringLiteral("https://www.korvato.example/"));
     EXPECT_EQ(sellerMailLink().toString(), QStringLiteral("mailto:prodej@korvato.example"));
 }
 

@@ -1,0 +1,35 @@
+#include "platform/filedialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+
+std::function<QString(const SaveFileQuestion &)> &testAnswer() {
+    static std::function<QString(const SaveFileQuestion &)> answer;
+    return answer;
+}
+
+}  // namespace
+
+QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
+    if (testAnswer()) return testAnswer()(question);
+    QFileDialog dialog(parent, question.caption);
+    dialog.setObjectName(QStringLiteral("cdlUlozit"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(question.filter);
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    dialog.selectFile(question.proposedPath);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer) {
+    testAnswer() = std::move(answer);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// What the save dialog is asked.
+struct SaveFileQuestion {
+    QString caption;
+    QString proposedPath;   // the folder it opens in and the file name it proposes
+    QString filter;         // "Dokumenty PDF (*.pdf)"
+    QString defaultSuffix;  // added to a name typed without one
+};
+
+// The desktop's save dialog (QFileDialog, in Qt's Czech), modal over `parent`. It asks before
+// it lets the user choose an existing file. Returns the path chosen, or an empty string when
+// the user cancelled.
+QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question);
+
+// Tests answer in place of the user, and see the question: the callback returns the path (an
+// empty one cancels). An empty callback brings the dialog back.
+void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer);
+
+}  // namespace platform
