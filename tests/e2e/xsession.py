@@ -258,6 +258,8 @@ class FirstMap:
         self.display = display
         self._xlib = None
         self._connection = None
+        self._handler = None
+        self._previous_handler = None
 
     def __enter__(self):
         xlib = ctypes.CDLL("libX11.so.6")
@@ -274,9 +276,18 @@ class FirstMap:
                                        ctypes.POINTER(_XClassHint)]
         xlib.XFree.argtypes = [ctypes.c_void_p]
         xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XSetErrorHandler.restype = ctypes.c_void_p
+        xlib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
         self._xlib = xlib
+        # A window gone before its class is read must not end this script: Xlib's own error
+        # handler exits.
+        self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda d, e: 0)
+        self._previous_handler = xlib.XSetErrorHandler(
+            ctypes.cast(self._handler, ctypes.c_void_p))
         self._connection = xlib.XOpenDisplay(self.display.encode())
         if not self._connection:
+            self.__exit__()
             raise Failure(f"cannot open the X display {self.display}")
         root = xlib.XDefaultRootWindow(self._connection)
         xlib.XSelectInput(self._connection, root, self._SUBSTRUCTURE_NOTIFY_MASK)
@@ -288,6 +299,8 @@ class FirstMap:
         if self._connection:
             self._xlib.XCloseDisplay(self._connection)
             self._connection = None
+        if self._xlib:
+            self._xlib.XSetErrorHandler(self._previous_handler)
 
     def _x_class(self, window):
         """The window's WM_CLASS as (instance, class), empty when it has none (or is gone)."""
