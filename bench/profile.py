@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Where Korvato's start and memory go, next to the smallest Qt program that shows text (the
-yardstick of bench/figures.py), both under Xvfb. Usage: bench/profile.py <build dir>
+yardstick of bench/figures.py), both under Xvfb.
+Usage: bench/profile.py <build dir> [view ...] [--before PROGRAM]
+(every view when none is named; --before adds another build of Korvato, such as one of main,
+to the instruction counts)
 
 Build with -DKORVATO_BENCH=ON first. Needs valgrind, strace and heaptrack (the Debian packages
 of those names, installed by `scripts/deps.sh profile`). Each program is started once for each
