@@ -36,6 +36,9 @@ QTimer *timer(QObject *parent, const char *name, int interval) {
     auto *timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
+    // Qt's default coarse timers may fire up to 5 % late or early: the main window would open
+    // anywhere between 6.65 and 7.35 seconds.
+    timer->setTimerType(Qt::PreciseTimer);
     return timer;
 }
 

@@ -76,6 +76,7 @@ TEST(Splash, LooksAsLaidOutWithTheProgramsIntervals) {
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->interval(), timer.interval);
         EXPECT_TRUE(widget->isActive());
+        EXPECT_EQ(widget->timerType(), Qt::PreciseTimer);  // seven seconds, not 6.65 to 7.35
     }
     splash->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
