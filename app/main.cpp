@@ -8,6 +8,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
 #include "platform/translations.h"
+#include "widgets/style.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ private:
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    QApplication::setStyle(new widgets::Style);
     QApplication::setApplicationName(QStringLiteral("Korvato"));
     QApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
     platform::installCzechTranslations(app);

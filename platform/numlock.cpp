@@ -7,7 +7,6 @@
 // header, and only here.
 #if QT_CONFIG(xcb)
 #include <X11/XKBlib.h>
-#include <X11/keysym.h>
 #endif
 
 namespace platform {
@@ -27,13 +26,21 @@ std::optional<bool> readFromX11() {
     if (!x11) return std::nullopt;
     Display *display = x11->display();
     if (!display) return std::nullopt;
-    // Num Lock is a locked modifier whose bit depends on the keyboard map; a keyboard without
-    // the key has no such bit, and then there is nothing to show.
-    const unsigned int mask = XkbKeysymToModifiers(display, XK_Num_Lock);
-    if (mask == 0) return std::nullopt;
-    XkbStateRec state;
-    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return std::nullopt;
-    return (state.locked_mods & mask) != 0;
+    // The keyboard's "Num Lock" light, which the X server keeps in step with the Num Lock
+    // modifier: one request, where finding the modifier's bit would read the whole keyboard map
+    // into the program. A keyboard without the light has nothing to show. The name's atom lives
+    // as long as the server, so it is asked for once per display.
+    static Display *atomDisplay = nullptr;
+    static Atom name = None;
+    if (atomDisplay != display) {
+        name = XInternAtom(display, "Num Lock", True);
+        atomDisplay = display;
+    }
+    if (name == None) return std::nullopt;
+    int index = -1;
+    Bool on = False;
+    if (!XkbGetNamedIndicator(display, name, &index, &on, nullptr, nullptr)) return std::nullopt;
+    return on != False;
 #else
     return std::nullopt;
 #endif

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// Whether Num Lock is on, read from the X server's keyboard state; nullopt where it cannot be
-// read (no X11 display, as offscreen or on Wayland, or no Num Lock modifier on the keyboard).
+// Whether Num Lock is on, read from the X server's keyboard lights; nullopt where it cannot be
+// read (no X11 display, as offscreen or on Wayland, or no Num Lock light on the keyboard).
 std::optional<bool> numLockState();
 
 // Tests decide the state themselves; an empty reader restores the real one.

@@ -261,6 +261,14 @@ def test_main_window(reader, program, main):
           "the status bar's date and time are not read")
     show("main window", listing(reader, window))
 
+    # Num Lock pressed: the panel follows the keyboard within its quarter-second poll, and so
+    # does what a screen reader is told; pressed again, it is off as before.
+    for pressed, state in [(1, "zapnuto"), (2, "vypnuto")]:
+        program.xdotool("key", "Num_Lock")
+        wait_for(f"Num Lock read as {state} after {pressed} presses",
+                 lambda: reader.pump() or f"Num Lock: {state}" in
+                 [n.name for n, _ in walk(reader.window(MAIN))], timeout=5)
+
     # The tab walk, read by name as a screen reader announces each field.
     program.focus(main)
     walked = []
