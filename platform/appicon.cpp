@@ -31,6 +31,16 @@
 #include "resources/toolbar/preferences-system-48.xpm"
 #include "resources/toolbar/preferences-system.xpm"
 
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+#include <array>
+#include <cstdio>
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -80,22 +90,151 @@ bool desktopHasIconTheme() {
     return !theme.isEmpty() && theme != QLatin1String("hicolor");
 }
 
+const char *const *xpmNamed(const QString &name) {
+    for (const Picture &picture : kPictures) {
+        if (name == QLatin1String(picture.name)) return picture.xpm;
+    }
+    return nullptr;
+}
+
+// The width and height an XPM's first line gives, without making the picture.
+QSize xpmSize(const char *const *xpm) {
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(xpm[0], "%d %d", &width, &height) != 2) return {};
+    return {width, height};
+}
+
+// One of our pictures in its drawings at 16, 32 and 48 pixels, each made from its XPM when a
+// size first asks for it, so that a toolbar on a screen of ordinary density holds its 16-pixel
+// drawings alone. It answers as Qt's own icon of those drawings would: the smallest drawing
+// that covers the size asked for, or the largest, scaled down smoothly where it is larger; a
+// disabled or selected look made by the style; the results kept in the pixmap cache.
+class OwnIcon final : public QIconEngine {
+public:
+    explicit OwnIcon(const QString &name) {
+        for (const QString &size : {QString(), QStringLiteral("-32"), QStringLiteral("-48")}) {
+            if (const char *const *xpm = xpmNamed(name + size)) m_drawings.push_back({xpm, {}});
+        }
+    }
+
+    bool isEmpty() const { return m_drawings.empty(); }
+
+    QIconEngine *clone() const override { return new OwnIcon(*this); }
+    QString key() const override { return QStringLiteral("KorvatoOwnIcon"); }
+    bool isNull() override { return m_drawings.empty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
+        for (const Drawing &drawing : m_drawings) sizes.append(xpmSize(drawing.xpm));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+        const Drawing *drawing = bestFor(size);
+        if (!drawing) return {};
+        return fitted(xpmSize(drawing->xpm), size);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override {
+        Drawing *drawing = bestFor(size);
+        if (!drawing) return {};
+        if (!drawing->made) drawing->made = QPixmap(drawing->xpm);
+        QPixmap result = *drawing->made;
+        const QSize target = fitted(result.size(), size);
+        const QString cacheKey = QStringLiteral("korvato-own-icon-%1-%2x%3-%4")
+                                     .arg(quintptr(drawing->xpm))
+                                     .arg(target.width())
+                                     .arg(target.height())
+                                     .arg(int(mode));
+        if (QPixmapCache::find(cacheKey, &result)) return result;
+        if (result.size() != target) {
+            result = result.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated =
+                QApplication::style()->generatedIconPixmap(mode, result, &option);
+            if (!generated.isNull()) result = generated;
+        }
+        QPixmapCache::insert(cacheKey, result);
+        return result;
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        static_cast<void>(scale);  // the size comes in device pixels already
+        return pixmap(size, mode, state);
+#else
+        return pixmap(size * scale, mode, state);
+#endif
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio()
+                            : QGuiApplication::primaryScreen() ? qApp->devicePixelRatio()
+                                                               : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+
+private:
+    struct Drawing {
+        const char *const *xpm;
+        std::optional<QPixmap> made;
+    };
+
+    // The smallest drawing whose area covers the size's, else the largest.
+    Drawing *bestFor(const QSize &size) {
+        const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
+        Drawing *best = nullptr;
+        for (Drawing &drawing : m_drawings) {
+            if (!best) {
+                best = &drawing;
+                continue;
+            }
+            const qint64 a = area(xpmSize(best->xpm));
+            const qint64 b = area(xpmSize(drawing.xpm));
+            const qint64 wanted = area(size);
+            qint64 chosen = std::max(a, b);
+            if (chosen >= wanted) {
+                chosen = std::min(a, b);
+                if (chosen < wanted) chosen = std::max(a, b);
+            }
+            if (chosen == b) best = &drawing;
+        }
+        return best;
+    }
+
+    static QSize fitted(QSize drawing, const QSize &size) {
+        if (!drawing.isNull() &&
+            (drawing.width() > size.width() || drawing.height() > size.height()))
+            drawing.scale(size, Qt::KeepAspectRatio);
+        return drawing;
+    }
+
+    std::vector<Drawing> m_drawings;
+};
+
 }  // namespace
 
 QPixmap ownPicture(const QString &name) {
-    for (const Picture &picture : kPictures) {
-        if (name == QLatin1String(picture.name)) return QPixmap(picture.xpm);
-    }
-    return {};
+    const char *const *xpm = xpmNamed(name);
+    return xpm ? QPixmap(xpm) : QPixmap();
 }
 
 QIcon themedIcon(const QString &name) {
     // Ours come drawn at 16, 32 and 48 pixels, so that a screen with more pixels gets a
     // picture drawn for them rather than the 16 pixels blurred.
+    auto *engine = new OwnIcon(name);
     QIcon own;
-    for (const QString &size : {QString(), QStringLiteral("-32"), QStringLiteral("-48")}) {
-        const QPixmap picture = ownPicture(name + size);
-        if (!picture.isNull()) own.addPixmap(picture);
+    if (engine->isEmpty()) {
+        delete engine;
+    } else {
+        own = QIcon(engine);
     }
     return desktopHasIconTheme() ? QIcon::fromTheme(name, own) : own;
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -113,6 +115,45 @@ TEST_F(ThemedIconTest, DesktopThemeWinsOnlyWhereTheDesktopNamesOne) {
         QIcon::setThemeName(none);
         EXPECT_EQ(centre(platform::themedIcon(u"document-new"_s)), own);
     }
+}
+
+// A toolbar picture makes each drawing only when a size asks for it; it must look exactly as
+// an icon holding all three drawings made up front, at every size, look and screen density.
+TEST(OwnIcon, DrawsAsAnIconOfAllItsDrawings) {
+    const QString name = u"document-print"_s;
+    QIcon reference;
+    for (const char *size : {"", "-32", "-48"})
+        reference.addPixmap(platform::ownPicture(name + QLatin1String(size)));
+    const QIcon own = platform::themedIcon(name);
+    EXPECT_EQ(own.availableSizes(), reference.availableSizes());
+
+    const auto drawn = [](const QIcon &icon, QSize size, qreal scale, QIcon::Mode mode) {
+        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(QPoint(), size), Qt::AlignCenter, mode);
+        return image;
+    };
+    for (int side : {12, 16, 20, 24, 32, 40, 48, 64}) {
+        for (qreal scale : {1.0, 2.0}) {
+            for (QIcon::Mode mode :
+                 {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                SCOPED_TRACE(testing::Message() << side << " px at " << scale << ", mode " << mode);
+                const QSize size(side, side);
+                EXPECT_EQ(own.actualSize(size, mode), reference.actualSize(size, mode));
+                // Each from a clean cache, so that neither reads what the other made.
+                QPixmapCache::clear();
+                const QPixmap ownPixmap = own.pixmap(size, scale, mode);
+                QPixmapCache::clear();
+                const QPixmap referencePixmap = reference.pixmap(size, scale, mode);
+                EXPECT_EQ(ownPixmap.devicePixelRatio(), referencePixmap.devicePixelRatio());
+                EXPECT_EQ(ownPixmap.toImage(), referencePixmap.toImage());
+                EXPECT_EQ(drawn(own, size, scale, mode), drawn(reference, size, scale, mode));
+            }
+        }
+    }
+    EXPECT_TRUE(platform::themedIcon(u"no-such-picture"_s).isNull());
 }
 
 }  // namespace
