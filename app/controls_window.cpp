@@ -4,6 +4,11 @@
 // bordered labels and a status bar of four panels, in the default font. bench/figures.py runs
 // it beside the text window, to show how much of the program's start and memory is Qt's own
 // price for such a window.
+//
+// Built with KORVATO_LAYOUT_FONTS (korvato_controls_window_fonts), the client area takes the
+// fonts of Korvato's layouts: Liberation Sans 8.25 pt for the controls and bold for the frames'
+// captions, as Korvato maps "MS Sans Serif"; the menus and the status bar keep the desktop's.
+// The difference between the two is what Qt needs for those fonts.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,12 +40,25 @@ int main(int argc, char *argv[]) {
     auto *client = new QWidget;
     window.setCentralWidget(client);
     const char *frames[] = {"Zadání data", "Zadání dlužné částky a sazby", "Výsledek"};
+#ifdef KORVATO_LAYOUT_FONTS
+    QFont layoutFont(QStringLiteral("Liberation Sans"));
+    layoutFont.setPointSizeF(8.25);
+    client->setFont(layoutFont);
+    QFont captionFont = layoutFont;
+    captionFont.setBold(true);
+#endif
     for (int i = 0; i < 3; ++i) {
         auto *frame = new QGroupBox(QString::fromUtf8(frames[i]), client);
         frame->setGeometry(16, 8 + 84 * i, 369, 76);
+#ifdef KORVATO_LAYOUT_FONTS
+        frame->setFont(captionFont);
+#endif
         for (int row = 0; row < 2; ++row) {
             auto *caption = new QLabel(QStringLiteral("Popis řádku %1").arg(row + 1), frame);
             caption->move(16, 24 + 24 * row);
+#ifdef KORVATO_LAYOUT_FONTS
+            caption->setFont(layoutFont);
+#endif
         }
     }
     for (int i = 0; i < 2; ++i) {

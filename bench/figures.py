@@ -8,16 +8,17 @@ as one of main, to the rounds, for a comparison in one go)
 Build with -DKORVATO_BENCH=ON first. The yardstick is app/text_window.cpp, built in the same
 tree: a QMainWindow whose central widget is one label with a Czech text. Beside it runs
 app/controls_window.cpp ("Qt controls"): the kinds of Qt controls the main window is made of
-and nothing of Korvato, which shows what Qt itself asks for such a window.
+and nothing of Korvato, which shows what Qt itself asks for such a window; and the same window
+in the fonts of Korvato's layouts ("Qt controls, layouts' fonts"), which adds what Qt needs to
+draw those fonts.
 
 First window: from starting the process to the X server's MapNotify for its first window (the
 startup screen for Korvato), received by a client listening on the root window (FirstMap in
 tests/e2e/xsession.py), so no polling delay is added to either program. Peak memory: the
 process's VmHWM once its main window is up (for Korvato after the startup screen's wait) and
-the peak has stopped growing. (The main window's own time is not timed here: the startup
-screen's seven seconds run on a coarse Qt timer, which may fire up to 5 % early or late to
-share a wake-up, and so spread it by hundreds of milliseconds; bench/profile.py counts the
-instructions of the hand-over instead.)
+the peak has stopped growing. (The main window's own time is not timed here: it opens at the
+startup screen's seven seconds; bench/profile.py counts the instructions of the hand-over
+instead.)
 
 The programs run in turn, one at a time, in rounds that each start with another of them, so
 that a machine busy with other work slows all alike. Printed are the medians with the lowest
@@ -90,7 +91,9 @@ def main():
     korvato = os.path.join(build, "app", "korvato")
     yardstick = os.path.join(build, "app", "korvato_text_window")
     controls = os.path.join(build, "app", "korvato_controls_window")
+    controls_fonts = os.path.join(build, "app", "korvato_controls_window_fonts")
     programs = [("Korvato", korvato, True), ("Qt controls", controls, False),
+                ("Qt controls, layouts' fonts", controls_fonts, False),
                 ("text window", yardstick, False)]
     if before:
         programs.insert(1, ("Korvato before", before, True))
@@ -113,9 +116,9 @@ def main():
                 runs[name].append(measure(binary, xserver, home, has_splash))
     print(f"Start and peak memory under Xvfb, median of {rounds} alternating runs each "
           "(lowest-highest):")
-    print(f"  {'program':<16} {'first window':>26} {'peak memory (VmHWM)':>28}")
+    print(f"  {'program':<28} {'first window':>26} {'peak memory (VmHWM)':>28}")
     for name, results in runs.items():
-        print(f"  {name:<16} {spread([r[0] for r in results], 'ms', 1):>26} "
+        print(f"  {name:<28} {spread([r[0] for r in results], 'ms', 1):>26} "
               f"{spread([r[1] / 1024 for r in results], 'MiB', 1):>28}")
     y = runs["text window"]
     for name in runs:

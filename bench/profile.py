@@ -20,7 +20,8 @@ view and ended when its first window maps, or for the memory views once its main
   heap            heaptrack: the peak heap once the main window is up, by what allocated it
   resident        /proc/<pid>/smaps: resident memory by file once the main window is up, where
                   Korvato holds more than the text window, and more than app/controls_window.cpp,
-                  the main window's kinds of Qt controls without Korvato
+                  the main window's kinds of Qt controls without Korvato, in the desktop's font
+                  and in the layouts' fonts
 
 The figures are counts, not times, so a machine busy with other work does not change them.
 """
@@ -293,9 +294,13 @@ def resident(programs, xserver, home, work):
     rss = {}
     # The main window's kinds of Qt controls without Korvato (app/controls_window.cpp): what is
     # left between it and Korvato is the program's own.
-    controls = os.path.join(os.path.dirname(programs[1][1]), "korvato_controls_window")
-    if os.access(controls, os.X_OK):
-        programs = programs + [("Qt controls", controls, 1)]
+    # And the same in the fonts of Korvato's layouts: what is left between it and Korvato is
+    # the program's own beyond what Qt needs to draw those fonts.
+    for name, binary in (("Qt controls", "korvato_controls_window"),
+                         ("Qt controls in the layouts' fonts", "korvato_controls_window_fonts")):
+        path = os.path.join(os.path.dirname(programs[1][1]), binary)
+        if os.access(path, os.X_OK):
+            programs = programs + [(name, path, 1)]
     for name, binary, maps in programs:
         def read_smaps(program):
             peak = figures.settled_peak_kib(program)
