@@ -52,8 +52,12 @@ PrintingModule *load(const QString &path, QString &error) {
     // page. Its own symbols stay its own.
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
+        // The loader's reason starts with the file's name, which the message names already.
+        QString reason = QString::fromLocal8Bit(dlerror());
+        const QString named = path + QStringLiteral(": ");
+        if (reason.startsWith(named)) reason.remove(0, named.size());
         error = QStringLiteral("Tiskovou část programu Korvato nelze načíst ze souboru %1: %2")
-                    .arg(shown(path), QString::fromLocal8Bit(dlerror()));
+                    .arg(shown(path), reason);
         return nullptr;
     }
     // A library refused below stays loaded: its initialisers have run and may have handed Qt
