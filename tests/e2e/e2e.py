@@ -636,6 +636,41 @@ def test_missing_help_file(ctx):
         os.rename(hidden, help_dir)
 
 
+def test_missing_printing_library(ctx):
+    """Without its installed printing library the program saves no PDF and says so; it does
+    not reach for the build tree's library, and goes on working."""
+    installed = os.path.join(ctx.prefix, ctx.printing_dir)
+    hidden = installed + ".hidden"
+    os.rename(installed, hidden)
+    try:
+        session = Run(ctx, "home-no-printing")
+        p = session.program
+        session.start_and_wait_main()
+        session.fill_in()
+        windows = set(p.visible_windows())
+        save_through_dialog(p, session.main)
+        box = wait_for("the message that the PDF was not saved",
+                       lambda: [w for w in p.windows(MAIN) if w != session.main
+                                and w not in windows], timeout=10, show=p.visible_titles)[0]
+        shot = ctx.xvfb.screenshot("pdf-without-printing-library")
+        check(not mapped_files(p.pid, "libkorvato_printing"),
+              f"the program loaded {mapped_files(p.pid, 'libkorvato_printing')}")
+        p.focus(box)
+        p.keys("Return")
+        check(not [f for f in os.listdir(session.home) if f.endswith(".pdf")],
+              f"a PDF was written without the printing library: {os.listdir(session.home)}")
+        # The program goes on: the summary copied after the message is there.
+        p.focus(session.main)
+        p.keys("ctrl+c")
+        expected = summary("10000", "5,00", f"10{NBSP}005,00", PHONE)
+        wait_for("the summary after the failed save", lambda: p.clipboard() == expected,
+                 timeout=10, show=p.clipboard)
+        log(f"  no printing library: the PDF save fails with a message (screenshot {shot})")
+        session.exit()
+    finally:
+        os.rename(hidden, installed)
+
+
 def test_debian_package(ctx):
     out = os.path.join(ctx.workdir, "deb")
     run(["cpack", "-G", "DEB", "-B", out], cwd=ctx.build)
@@ -716,7 +751,7 @@ def main():
     # compares its page with the printed one, runs before it.
     tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
-             test_debian_package]
+             test_missing_printing_library, test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}
     check(not unknown, f"no such test: {', '.join(sorted(unknown))}")
     tests = [test for test in tests if not only or test.__name__ in only]
