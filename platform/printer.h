@@ -45,7 +45,9 @@ public:
     [[nodiscard]] virtual bool printWidget(QWidget &widget, const QString &documentName) = 0;
 };
 
-// The printer the windows print on: the desktop's default printer, without a dialog.
+// The printer the windows print on: the desktop's default printer, without a dialog. Its
+// printing is done by the printing library (platform/printinglibrary.h), loaded at the first
+// document; without the library there is nothing to print on, as without a printer.
 Printer &defaultPrinter();
 // Tests hand in a printer of their own; nullptr restores the default printer.
 void setDefaultPrinterForTesting(Printer *printer);
@@ -58,9 +60,14 @@ void setDefaultPrinterForTesting(Printer *printer);
 // The file is written atomically: into a temporary file in the same folder, which replaces
 // `filePath` only once it is complete. A failure leaves no half-written file behind and an
 // existing file at `filePath` as it was.
+//
+// The PDF is written by the printing library (platform/printinglibrary.h), loaded at the first
+// document. Without it nothing is begun: beginText answers nullptr, printWidget false, and
+// errorString says in Czech that the printing part of Korvato is missing, naming its file.
 class PdfPrinter final : public Printer {
 public:
     explicit PdfPrinter(QString filePath);
+    ~PdfPrinter() override;
 
     [[nodiscard]] std::unique_ptr<TextDocument> beginText(const QString &documentName) override;
     [[nodiscard]] bool printWidget(QWidget &widget, const QString &documentName) override;
@@ -70,9 +77,14 @@ public:
     QString errorString() const { return *m_error; }
 
 private:
+    // The library's printer into the file, made at the first document; nullptr while the
+    // library cannot be loaded.
+    Printer *loaded();
+
     QString m_filePath;
     // Shared with the documents, which may outlive the printer that began them.
     std::shared_ptr<QString> m_error = std::make_shared<QString>();
+    std::unique_ptr<Printer> m_loaded;
 };
 
 inline std::unique_ptr<PdfPrinter> makePdfPrinter(const QString &filePath) {

@@ -16,6 +16,9 @@ class Printer;
 //
 // The preview's print button (and Ctrl+P in the preview) runs `print`, handed the preview
 // window, in place of Qt's print dialog; the preview closes when `print` answers true.
+//
+// The preview is the printing library's (platform/printinglibrary.h), loaded at the first
+// call; without the library nothing is shown.
 void showPrintPreview(QWidget *parent, const QString &documentName,
                       const std::function<bool(Printer &)> &render,
                       const std::function<bool(QWidget &preview)> &print);

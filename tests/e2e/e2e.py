@@ -299,10 +299,21 @@ def save_through_dialog(p, main, path=None, confirm=False):
     p.wait_no_window(SAVE_DIALOG)
 
 
+def mapped_files(pid, name):
+    """The files the process has mapped whose name contains `name`."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as maps:
+        return sorted({line[line.index("/"):].strip() for line in maps
+                       if "/" in line and name in line[line.index("/"):]})
+
+
 def test_pdf_and_preview(ctx):
     session = Run(ctx, "home-pdf")
     p = session.program
     session.start_and_wait_main()
+    # Printing is loaded when it is first needed: the started program has none of it.
+    for name in ["libQt6PrintSupport", "libkorvato_printing"]:
+        check(not mapped_files(p.pid, name),
+              f"the started program maps {mapped_files(p.pid, name)} before printing")
     session.fill_in()
     p.focus(session.main)
     p.keys("alt+s")
@@ -325,6 +336,12 @@ def test_pdf_and_preview(ctx):
     expected = report_lines("10000", "5,00", "10 005,00")
     lines = pdf_lines(proposed)
     check(lines == expected, f"the PDF reads\n{lines}\ninstead of\n{expected}")
+    # Written by the installed printing library, not by the build tree's.
+    installed = os.path.realpath(os.path.join(ctx.prefix, ctx.printing_dir,
+                                              "libkorvato_printing.so"))
+    loaded = mapped_files(p.pid, "libkorvato_printing")
+    check(loaded == [installed], f"the program loaded {loaded}, not {installed}")
+    check(mapped_files(p.pid, "libQt6PrintSupport"), "Qt Print Support is not mapped after printing")
     info = run(["pdfinfo", proposed]).stdout
     for field in ["Title:           Podklady pro výpočet úroku z prodlení",
                   f"Creator:         Korvato {ctx.version}", "Pages:           1", "(A4)"]:
@@ -619,6 +636,41 @@ def test_missing_help_file(ctx):
         os.rename(hidden, help_dir)
 
 
+def test_missing_printing_library(ctx):
+    """Without its installed printing library the program saves no PDF and says so; it does
+    not reach for the build tree's library, and goes on working."""
+    installed = os.path.join(ctx.prefix, ctx.printing_dir)
+    hidden = installed + ".hidden"
+    os.rename(installed, hidden)
+    try:
+        session = Run(ctx, "home-no-printing")
+        p = session.program
+        session.start_and_wait_main()
+        session.fill_in()
+        windows = set(p.visible_windows())
+        save_through_dialog(p, session.main)
+        box = wait_for("the message that the PDF was not saved",
+                       lambda: [w for w in p.windows(MAIN) if w != session.main
+                                and w not in windows], timeout=10, show=p.visible_titles)[0]
+        shot = ctx.xvfb.screenshot("pdf-without-printing-library")
+        check(not mapped_files(p.pid, "libkorvato_printing"),
+              f"the program loaded {mapped_files(p.pid, 'libkorvato_printing')}")
+        p.focus(box)
+        p.keys("Return")
+        check(not [f for f in os.listdir(session.home) if f.endswith(".pdf")],
+              f"a PDF was written without the printing library: {os.listdir(session.home)}")
+        # The program goes on: the summary copied after the message is there.
+        p.focus(session.main)
+        p.keys("ctrl+c")
+        expected = summary("10000", "5,00", f"10{NBSP}005,00", PHONE)
+        wait_for("the summary after the failed save", lambda: p.clipboard() == expected,
+                 timeout=10, show=p.clipboard)
+        log(f"  no printing library: the PDF save fails with a message (screenshot {shot})")
+        session.exit()
+    finally:
+        os.rename(hidden, installed)
+
+
 def test_debian_package(ctx):
     out = os.path.join(ctx.workdir, "deb")
     run(["cpack", "-G", "DEB", "-B", out], cwd=ctx.build)
@@ -628,8 +680,12 @@ def test_debian_package(ctx):
     depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
     for needed in ["fonts-liberation2", "qt6-translations-l10n", "xdg-utils", "libqt6widgets6"]:
         check(needed in depends, f"the package does not depend on {needed}: {depends}")
+    # The printing library links Qt Print Support; the program does not.
+    check("libqt6printsupport6" in depends,
+          f"the package does not depend on libqt6printsupport6: {depends}")
     files = run(["dpkg-deb", "-c", deb]).stdout
     for path in ["./usr/bin/korvato", "./usr/share/korvato/korvato.html",
+                 f"./usr/{ctx.printing_dir}/libkorvato_printing.so",
                  "./usr/share/applications/example.korvato.Korvato.desktop",
                  "./usr/share/metainfo/example.korvato.Korvato.metainfo.xml",
                  "./usr/share/icons/hicolor/48x48/apps/example.korvato.Korvato.png"]:
@@ -673,6 +729,8 @@ class Context:
         self.cups = Cups(self.privileged)
         self.skipped = []
         self.version = cache_value(build, "CMAKE_PROJECT_VERSION")
+        # Where the printing library is installed, below the prefix.
+        self.printing_dir = os.path.join(cache_value(build, "CMAKE_INSTALL_LIBDIR"), "korvato")
 
     def skip(self, what):
         self.skipped.append(what)
@@ -693,7 +751,7 @@ def main():
     # compares its page with the printed one, runs before it.
     tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
-             test_debian_package]
+             test_missing_printing_library, test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}
     check(not unknown, f"no such test: {', '.join(sorted(unknown))}")
     tests = [test for test in tests if not only or test.__name__ in only]

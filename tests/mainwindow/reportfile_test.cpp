@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "platform/filedialog.h"
+#include "platform/printinglibrary.h"
 #include "tests/mainwindow/windowtest.h"
 
 namespace {
@@ -311,7 +312,7 @@ TEST_F(ReportFileTest, RemembersTheFolderAndLeavesTheOffsetAlone) {
 // file, an existing one as it was, no folder remembered, the window as it was.
 TEST_F(ReportFileTest, AFailedSaveSaysWhereAndWhyAndChangesNothing) {
     // clang-format off
-    //   name                           the path chosen          the reason, in Qt's words
+    //   name                           the path chosen          the reason, in Qt's words or ours
     const struct {
         const char *name;
         QString file;  // in the test's folder
@@ -342,6 +343,10 @@ TEST_F(ReportFileTest, AFailedSaveSaysWhereAndWhyAndChangesNothing) {
              QDir().mkpath(folder + u"/slozka.pdf"_s);
          }, false},
         {"folder does not exist",       u"neni/penale.pdf"_s,    qtText("QIODevice", "No such file or directory"), [](const QString &) {}, false},
+        // The part of Korvato that writes PDFs is not where the program looks for it.
+        {"printing part missing",       u"penale.pdf"_s,         u"Tisková část programu Korvato chybí: soubor libkorvato_printing.so není ve složce "_s + dir() + u"/chybi."_s, [](const QString &folder) {
+             platform::setPrintingLibraryForTesting(folder + u"/chybi/libkorvato_printing.so"_s);
+         }, false},
     };
     // clang-format on
     // An ordinary user must reach the folders in between.
@@ -366,6 +371,7 @@ TEST_F(ReportFileTest, AFailedSaveSaysWhereAndWhyAndChangesNothing) {
         }
         g_failRename = false;
         g_fileSizeLimit = 0;
+        platform::setPrintingLibraryForTesting(korvato::test::printingLibrary());
 
         EXPECT_EQ(platform::MessageBox::beepCount(), 1);
         ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,11 +13,14 @@
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/printinglibrary.h"
+#include "platform/printpreview.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
 #include "tests/support/guitest.h"
 
 using namespace platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -307,6 +311,98 @@ TEST(PdfPrinter, ReportsItsFailuresAndDropsUnfinishedDocuments) {
     EXPECT_EQ(old.readAll(), QByteArray("yesterday's report"));
     EXPECT_EQ(QDir(korvato::test::tempDir() + "/kept").entryList(QDir::Files | QDir::Hidden),
               QStringList{"report.pdf"});
+}
+
+// Without the printing library, or with a file in its place that is not this build's, nothing
+// crashes and nothing is printed: the printers answer as without a printer, the preview shows
+// nothing, and the PDF printer says why, naming the file. The library found again, printing
+// works again.
+TEST(PrintingLibrary, WithoutItNothingPrintsAndThePdfPrinterSaysWhy) {
+    const QString temp = korvato::test::tempDir();
+    const QString missing = temp + u"/chybi/libkorvato_printing.so"_s;
+    const QString notLibrary = temp + u"/text/libkorvato_printing.so"_s;
+    QDir().mkpath(temp + u"/text"_s);
+    QFile text(notLibrary);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Toto není knihovna, jen text.\n");
+    text.close();
+    const QString otherBuild = QStringLiteral(KORVATO_OTHER_BUILD_LIBRARY);
+    const QString noEntry = QStringLiteral(KORVATO_NO_ENTRY_LIBRARY);
+    const QString programDir = QCoreApplication::applicationDirPath();
+
+    // The current folder holds the build's library, and must not be where it is found.
+    const QString before = QDir::currentPath();
+    const auto restore = qScopeGuard([&before] {
+        QDir::setCurrent(before);
+        setPrintingLibraryForTesting(korvato::test::printingLibrary());
+    });
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(korvato::test::printingLibrary()).path()));
+
+    // clang-format off
+    //   name                    the library's place  the reason, or how it starts and ends ("…": the system's words follow)
+    const struct {
+        const char *name;
+        QString library;
+        QString reason;
+        QString reasonEnd;
+    } rows[] = {
+        {"missing file",         missing,             u"Tisková část programu Korvato chybí: soubor libkorvato_printing.so není ve složce "_s + temp + u"/chybi."_s, {}},
+        {"not a library",        notLibrary,          u"Tiskovou část programu Korvato nelze načíst ze souboru "_s + notLibrary + u": "_s, u"…"_s},
+        {"no printing entry",    noEntry,             u"Soubor "_s + noEntry + u" není tisková část programu Korvato."_s, {}},
+        {"another build",        otherBuild,          u"Soubor "_s + otherBuild + u" je tisková část jiného sestavení programu Korvato."_s, {}},
+        // The tests lie in a folder of their own, where the program's search finds nothing.
+        {"not beside the tests", QString(),           u"Tisková část programu Korvato chybí: soubor libkorvato_printing.so není ve složce "_s + programDir + u" ani /"_s, u"/korvato."_s},
+    };
+    // clang-format on
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        setPrintingLibraryForTesting(row.library);
+        const auto checkReason = [&row](const QString &reason) {
+            if (row.reasonEnd.isEmpty()) {
+                EXPECT_EQ(reason.toStdString(), row.reason.toStdString());
+            } else if (row.reasonEnd == u"…"_s) {
+                // The system's reason, in its words and its language, naming the file once.
+                EXPECT_TRUE(reason.startsWith(row.reason)) << reason.toStdString();
+                EXPECT_GT(reason.size(), row.reason.size()) << reason.toStdString();
+                EXPECT_EQ(reason.count(row.library), 1) << reason.toStdString();
+            } else {
+                EXPECT_TRUE(reason.startsWith(row.reason) && reason.endsWith(row.reasonEnd))
+                    << reason.toStdString();
+            }
+        };
+        QString error;
+        EXPECT_EQ(loadPrintingModule(error), nullptr);
+        checkReason(error);
+
+        const QString pdf = temp + u"/bez-knihovny.pdf"_s;
+        const auto printer = makePdfPrinter(pdf);
+        EXPECT_EQ(printer->beginText(QStringLiteral("Korvato test")), nullptr);
+        checkReason(printer->errorString());
+        QLabel label(QStringLiteral("Objednávka"));
+        EXPECT_FALSE(printer->printWidget(label, QStringLiteral("Korvato test")));
+        checkReason(printer->errorString());
+        EXPECT_FALSE(QFile::exists(pdf));
+
+        EXPECT_EQ(defaultPrinter().beginText(QStringLiteral("Korvato test")), nullptr);
+        EXPECT_FALSE(defaultPrinter().printWidget(label, QStringLiteral("Korvato test")));
+
+        int rendered = 0;
+        showPrintPreview(
+            nullptr, QStringLiteral("Korvato test"),
+            [&rendered](Printer &) { return ++rendered > 0; },
+            [&rendered](QWidget &) { return ++rendered > 0; });
+        EXPECT_EQ(rendered, 0);
+    }
+
+    setPrintingLibraryForTesting(korvato::test::printingLibrary());
+    const QString pdf = temp + u"/zase.pdf"_s;
+    const auto printer = makePdfPrinter(pdf);
+    auto document = printer->beginText(QStringLiteral("Korvato test"));
+    ASSERT_TRUE(document) << printer->errorString().toStdString();
+    ASSERT_TRUE(document->print(QStringLiteral("Dlužná částka : ")));
+    ASSERT_TRUE(document->endDocument());
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(printer->errorString().isEmpty());
 }
 
 TEST(Desktop, StartsTheFirstProgramFoundOnPath) {

@@ -16,6 +16,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // The temporary folder of this test process.
 QString tempDir();
 
+// The printing library this build made, which the test main points the program at.
+QString printingLibrary();
+
 // While allowed, the watchdog leaves modal windows alone (a test that answers them itself).
 void setModalWindowsAllowed(bool allowed);
 

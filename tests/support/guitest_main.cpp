@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/messagebox.h"
+#include "platform/printinglibrary.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
 #include "tests/support/guitest.h"
@@ -26,6 +27,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs) {
 }
 
 QString tempDir() { return g_tempDir; }
+
+QString printingLibrary() { return QStringLiteral(KORVATO_PRINTING_LIBRARY); }
 
 void setModalWindowsAllowed(bool allowed) { g_modalAllowed = allowed; }
 
@@ -66,6 +69,7 @@ int main(int argc, char **argv) {
     platform::setRegionalLocaleForTesting(QLocale(QStringLiteral("cs_CZ")));
     platform::SettingsStore::setFilePathForTesting(temp.path() + "/config/Korvato/Korvato.conf");
     platform::MessageBox::setTestMode(true);
+    platform::setPrintingLibraryForTesting(korvato::test::printingLibrary());
 
     // A modal window nobody answers would hang the test; fail it and close the window.
     QTimer watchdog;

@@ -1,15 +1,18 @@
 #pragma once
 
-// Inside platform/ only: what the printer (printer.cpp) and the print preview (printpreview.cpp)
-// share, so that the preview draws its page with the code that prints it.
+// Inside the printing library only: what the printer (printer.cpp), the print preview
+// (printpreview.cpp) and the library's entry (module.cpp) share, so that the preview draws its
+// page with the code that prints it.
 
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/printer.h"
 
 class QPrinter;
+class QWidget;
 
 namespace platform {
 
@@ -25,9 +28,21 @@ QString creatorName();
 // writing a PDF somewhere.
 [[nodiscard]] bool setUpDefaultPrinter(QPrinter &printer, const QString &documentName);
 
+// The desktop's default printer, looked for anew at each document.
+Printer &systemDefaultPrinter();
+
+// PdfPrinter's work (printer.h): each document a PDF file at `filePath`, written atomically;
+// why one did not reach the file goes into `error`.
+std::unique_ptr<Printer> pdfFilePrinter(const QString &filePath, std::shared_ptr<QString> error);
+
 // A printer whose documents are drawn on `device`, which someone else holds and has set up
 // (the print preview's printer): each ended document is painted on it as the default printer
 // would get it.
 std::unique_ptr<Printer> printerOn(QPrinter &device);
+
+// showPrintPreview's work (printpreview.h).
+void showPreviewDialog(QWidget *parent, const QString &documentName,
+                       const std::function<bool(Printer &)> &render,
+                       const std::function<bool(QWidget &preview)> &print);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/printpreview.h"
+#include "platform/printing/printdevice.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -7,8 +7,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
-
-#include "platform/printdevice.h"
 
 namespace platform {
 
@@ -41,9 +39,9 @@ void hideLoneSeparators(QToolBar &toolbar) {
 
 }  // namespace
 
-void showPrintPreview(QWidget *parent, const QString &documentName,
-                      const std::function<bool(Printer &)> &render,
-                      const std::function<bool(QWidget &preview)> &print) {
+void showPreviewDialog(QWidget *parent, const QString &documentName,
+                       const std::function<bool(Printer &)> &render,
+                       const std::function<bool(QWidget &preview)> &print) {
     QPrinter printer(QPrinter::HighResolution);
     if (!setUpDefaultPrinter(printer, documentName)) {
         printer.setOutputFormat(QPrinter::PdfFormat);

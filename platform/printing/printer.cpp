@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/printing/printdevice.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -15,7 +15,7 @@
 
 #include "core/version.h"
 #include "platform/fonts.h"
-#include "platform/printdevice.h"
+#include "platform/printer.h"
 #include "platform/qtext.h"
 
 namespace platform {
@@ -263,35 +263,39 @@ private:
     QPrinter &m_device;
 };
 
-Printer *&testPrinter() {
-    static Printer *printer = nullptr;
-    return printer;
-}
+// A PDF file at a path, a new file for each document.
+class PdfFilePrinter final : public Printer {
+public:
+    PdfFilePrinter(QString filePath, std::shared_ptr<QString> error)
+        : m_filePath(std::move(filePath)), m_error(std::move(error)) {}
+
+    std::unique_ptr<TextDocument> beginText(const QString &documentName) override {
+        return std::make_unique<LaidOutDocument>(
+            std::make_unique<PdfFileTarget>(m_filePath, documentName, m_error));
+    }
+    bool printWidget(QWidget &widget, const QString &documentName) override {
+        PdfFileTarget target(m_filePath, documentName, m_error);
+        return printWidgetOn(target, widget);
+    }
+
+private:
+    QString m_filePath;
+    std::shared_ptr<QString> m_error;
+};
 
 }  // namespace
 
-Printer &defaultPrinter() {
-    if (testPrinter()) return *testPrinter();
+Printer &systemDefaultPrinter() {
     static DefaultPrinter printer;
     return printer;
 }
 
-void setDefaultPrinterForTesting(Printer *printer) { testPrinter() = printer; }
+std::unique_ptr<Printer> pdfFilePrinter(const QString &filePath, std::shared_ptr<QString> error) {
+    return std::make_unique<PdfFilePrinter>(filePath, std::move(error));
+}
 
 std::unique_ptr<Printer> printerOn(QPrinter &device) {
     return std::make_unique<HeldPrinter>(device);
-}
-
-PdfPrinter::PdfPrinter(QString filePath) : m_filePath(std::move(filePath)) {}
-
-std::unique_ptr<TextDocument> PdfPrinter::beginText(const QString &documentName) {
-    return std::make_unique<LaidOutDocument>(
-        std::make_unique<PdfFileTarget>(m_filePath, documentName, m_error));
-}
-
-bool PdfPrinter::printWidget(QWidget &widget, const QString &documentName) {
-    PdfFileTarget target(m_filePath, documentName, m_error);
-    return printWidgetOn(target, widget);
 }
 
 }  // namespace platform

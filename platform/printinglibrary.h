@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+class PrintingModule;
+
+// The file of the printing library (platform/printingmodule.h).
+inline constexpr char kPrintingLibraryFileName[] = "libkorvato_printing.so";
+
+// The printing library, loaded at the first call. It is looked for beside the program (the
+// build tree) and then where an installation puts it, in the library folder relative to the
+// program's (`<prefix>/bin/korvato` finds `<prefix>/lib/korvato/`); never through the
+// environment or the current folder, so an installed program loads the installed library.
+//
+// A library once loaded is kept for the program's life. When there is none, or the file is not
+// Korvato's printing library of this build, the answer is nullptr, `error` says why in Czech,
+// naming the file, and the next call tries again.
+PrintingModule *loadPrintingModule(QString &error);
+
+// Tests point the loader at a library of their choice (the build's, or a file that is not
+// there); an empty path brings back the search beside the program. Whatever was loaded before
+// is forgotten, so the next call loads from the new place.
+void setPrintingLibraryForTesting(const QString &path);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the program and its printing library share. Everything that prints, previews or writes
+// a PDF lives in libkorvato_printing.so (built from platform/printing/), the one part of
+// Korvato that links Qt Print Support. The program does not link it: platform/printinglibrary.h
+// loads it the first time something is printed, previewed or saved, so that a start maps none
+// of it. The windows never see this header; they call printer.h and printpreview.h.
+//
+// Both sides are built from the same sources with the same compiler and the same Qt, so the
+// interface is plain C++. Only the entry below is looked up by name; it is read before
+// anything in the library is called, and a library whose interface id is not the program's
+// own is refused (see KORVATO_PRINTING_INTERFACE in platform/CMakeLists.txt).
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class Printer;
+
+// The library is never unloaded, so what it hands out may live as long as the program.
+class PrintingModule {
+public:
+    // The desktop's default printer, looked for anew at each document.
+    virtual Printer &defaultPrinter() = 0;
+    // A printer into the PDF file at `filePath`, as PdfPrinter (printer.h) describes it. Why a
+    // document did not reach the file goes into `error`, which the caller reads.
+    virtual std::unique_ptr<Printer> pdfPrinter(const QString &filePath,
+                                                std::shared_ptr<QString> error) = 0;
+    // showPrintPreview of printpreview.h.
+    virtual void showPrintPreview(QWidget *parent, const QString &documentName,
+                                  const std::function<bool(Printer &)> &render,
+                                  const std::function<bool(QWidget &preview)> &print) = 0;
+
+protected:
+    ~PrintingModule() = default;
+};
+
+// The library's one exported symbol, kPrintingEntrySymbol.
+struct PrintingEntry {
+    // The build's KORVATO_PRINTING_INTERFACE: the version and a digest of the headers the two
+    // sides share.
+    const char *interfaceId;
+    PrintingModule &(*module)();
+};
+
+inline constexpr char kPrintingEntrySymbol[] = "korvato_printing_entry";
+
+}  // namespace platform
