@@ -118,7 +118,8 @@ bool ulozitPdf(QWidget *parent, const QDate &dueDate, const QDate &endDate,
 }
 
 void nahledTisku(QWidget *parent, const ResultTexts &texts) {
-    platform::showPrintPreview(
+    QString error;
+    const bool shown = platform::showPrintPreview(
         parent, kTitle,
         [&texts](platform::Printer &preview) {
             return tisk(preview, texts) == PrintResult::Printed;
@@ -139,7 +140,15 @@ void nahledTisku(QWidget *parent, const ResultTexts &texts) {
                     return false;
             }
             return false;
-        });
+        },
+        &error);
+    if (!shown) {
+        platform::MessageBox::beep();
+        platform::MessageBox::show(
+            parent, QStringLiteral("Korvato"),
+            {QStringLiteral("Náhled tisku nelze zobrazit."), QStringLiteral("Důvod: ") + error},
+            platform::MessageIcon::Warning);
+    }
 }
 
 }  // namespace output

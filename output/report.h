@@ -37,7 +37,8 @@ bool ulozitPdf(QWidget *parent, const QDate &dueDate, const QDate &endDate,
                const ResultTexts &texts);
 
 // "Náhled tisku...": Qt's print preview of the page that tisk prints, drawn by tisk. Its print
-// button prints through tisk on the default printer, and where there is none says so.
+// button prints through tisk on the default printer, and where there is none says so. Without
+// the printing library it beeps and says why in a message titled "Korvato".
 void nahledTisku(QWidget *parent, const ResultTexts &texts);
 
 }  // namespace output

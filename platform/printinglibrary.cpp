@@ -150,13 +150,17 @@ bool PdfPrinter::printWidget(QWidget &widget, const QString &documentName) {
     return pdf && pdf->printWidget(widget, documentName);
 }
 
-void showPrintPreview(QWidget *parent, const QString &documentName,
+bool showPrintPreview(QWidget *parent, const QString &documentName,
                       const std::function<bool(Printer &)> &render,
-                      const std::function<bool(QWidget &preview)> &print) {
-    QString error;
-    if (PrintingModule *module = loadPrintingModule(error)) {
-        module->showPrintPreview(parent, documentName, render, print);
+                      const std::function<bool(QWidget &preview)> &print, QString *error) {
+    QString reason;
+    PrintingModule *module = loadPrintingModule(reason);
+    if (!module) {
+        if (error) *error = reason;
+        return false;
     }
+    module->showPrintPreview(parent, documentName, render, print);
+    return true;
 }
 
 }  // namespace platform

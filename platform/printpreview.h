@@ -18,9 +18,11 @@ class Printer;
 // window, in place of Qt's print dialog; the preview closes when `print` answers true.
 //
 // The preview is the printing library's (platform/printinglibrary.h), loaded at the first
-// call; without the library nothing is shown.
-void showPrintPreview(QWidget *parent, const QString &documentName,
-                      const std::function<bool(Printer &)> &render,
-                      const std::function<bool(QWidget &preview)> &print);
+// call. Without the library nothing is shown: the answer is false, and `error`, where given,
+// says why in Czech.
+[[nodiscard]] bool showPrintPreview(QWidget *parent, const QString &documentName,
+                                    const std::function<bool(Printer &)> &render,
+                                    const std::function<bool(QWidget &preview)> &print,
+                                    QString *error = nullptr);
 
 }  // namespace platform

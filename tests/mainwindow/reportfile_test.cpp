@@ -476,4 +476,28 @@ TEST_F(ReportFileTest, PreviewShowsThePageAndPrintsItThroughTisk) {
     }
 }
 
+// Without the printing library the preview cannot open: a beep and a message that says why,
+// and nothing printed.
+TEST_F(ReportFileTest, PreviewWithoutThePrintingPartSaysWhy) {
+    MainWindow &w = openFilledIn();
+    printer.documents = 0;
+    platform::MessageBox::clearRecord();
+    platform::setPrintingLibraryForTesting(dir() + u"/chybi/libkorvato_printing.so"_s);
+    w.findChild<QAction *>(u"mnuFilePreview"_s)->trigger();
+    platform::setPrintingLibraryForTesting(korvato::test::printingLibrary());
+
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(printer.documents, 0);
+    EXPECT_EQ(platform::MessageBox::beepCount(), 1);
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+    const platform::ShownMessage &message = platform::MessageBox::shownMessages().first();
+    EXPECT_EQ(message.title, u"Korvato"_s);
+    EXPECT_EQ(message.icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(message.text.split(u"\r\n"_s),
+              (QStringList{u"Náhled tisku nelze zobrazit."_s,
+                           u"Důvod: Tisková část programu Korvato chybí: soubor "
+                           u"libkorvato_printing.so není ve složce "_s +
+                               dir() + u"/chybi."_s}));
+}
+
 }  // namespace

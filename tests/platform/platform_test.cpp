@@ -387,11 +387,13 @@ TEST(PrintingLibrary, WithoutItNothingPrintsAndThePdfPrinterSaysWhy) {
         EXPECT_FALSE(defaultPrinter().printWidget(label, QStringLiteral("Korvato test")));
 
         int rendered = 0;
-        showPrintPreview(
+        QString previewError;
+        EXPECT_FALSE(showPrintPreview(
             nullptr, QStringLiteral("Korvato test"),
             [&rendered](Printer &) { return ++rendered > 0; },
-            [&rendered](QWidget &) { return ++rendered > 0; });
+            [&rendered](QWidget &) { return ++rendered > 0; }, &previewError));
         EXPECT_EQ(rendered, 0);
+        checkReason(previewError);
     }
 
     setPrintingLibraryForTesting(korvato::test::printingLibrary());
