@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Prints Korvato's start and peak memory next to the smallest Qt program that shows text, both
 under Xvfb, and the main window's keystroke latency.
-Usage: bench/figures.py <build dir> [rounds] [--before PROGRAM]
+Usage: bench/figures.py <build dir> [rounds] [--before PROGRAM] [--first-window]
 (9 rounds by default, at least 7 for a figure; --before adds another build of Korvato, such
-as one of main, to the rounds, for a comparison in one go)
+as one of main, to the rounds, for a comparison in one go; --first-window times the first
+window alone, without waiting seven seconds for Korvato's main window, so that many more
+rounds fit in the time: a single start spreads by tens of milliseconds with the machine's load)
 
 Build with -DKORVATO_BENCH=ON first. The yardstick is app/text_window.cpp, built in the same
 tree: a QMainWindow whose central widget is one label with a Czech text. Beside it runs
@@ -56,8 +58,9 @@ def settled_peak_kib(program):
     return xs.wait_for("the peak memory to settle", steady, timeout=30, interval=0.25)
 
 
-def measure(binary, xserver, home, has_splash):
-    """One start: (ms to the first window, peak KiB once the main window is up)."""
+def measure(binary, xserver, home, has_splash, peak=True):
+    """One start: (ms to the first window, peak KiB once the main window is up, or None when
+    `peak` is false)."""
     # One program runs at a time; its windows carry its file name as their X class.
     program = xs.Program(binary, xserver, home, path="/usr/bin:/bin")
     try:
@@ -65,6 +68,8 @@ def measure(binary, xserver, home, has_splash):
             start = time.perf_counter()
             program.start()
             mapped, _ = listener.wait(program)
+        if not peak:
+            return (mapped - start) * 1000, None
         if has_splash:
             program.wait_main_window()
         return (mapped - start) * 1000, settled_peak_kib(program)
@@ -79,6 +84,8 @@ def spread(values, unit, digits):
 
 def main():
     args = sys.argv[1:]
+    peak = "--first-window" not in args
+    args = [a for a in args if a != "--first-window"]
     before = None
     if "--before" in args:
         at = args.index("--before")
@@ -108,29 +115,33 @@ def main():
         # One start of each before counting: the first start of a program after a build reads
         # its files from disk, which no later start and no user's second start does.
         for _, binary, has_splash in programs:
-            measure(binary, xserver, home, has_splash)
+            measure(binary, xserver, home, has_splash, peak)
         for round_ in range(rounds):
             # Each round starts with another program, so none is always first or last.
             shift = round_ % len(programs)
             for name, binary, has_splash in programs[shift:] + programs[:shift]:
-                runs[name].append(measure(binary, xserver, home, has_splash))
-    print(f"Start and peak memory under Xvfb, median of {rounds} alternating runs each "
-          "(lowest-highest):")
-    print(f"  {'program':<28} {'first window':>26} {'peak memory (VmHWM)':>28}")
+                runs[name].append(measure(binary, xserver, home, has_splash, peak))
+    measures = (("first window", 0), ("peak memory", 1)) if peak else (("first window", 0),)
+    print(f"{'Start and peak memory' if peak else 'Start'} under Xvfb, median of {rounds} "
+          "alternating runs each (lowest-highest):")
+    print(f"  {'program':<28} {'first window':>26}" +
+          (f" {'peak memory (VmHWM)':>28}" if peak else ""))
     for name, results in runs.items():
-        print(f"  {name:<28} {spread([r[0] for r in results], 'ms', 1):>26} "
-              f"{spread([r[1] / 1024 for r in results], 'MiB', 1):>28}")
+        print(f"  {name:<28} {spread([r[0] for r in results], 'ms', 1):>26}" +
+              (f" {spread([r[1] / 1024 for r in results], 'MiB', 1):>28}" if peak else ""))
     y = runs["text window"]
     for name in runs:
         if name == "text window":
             continue
         k = runs[name]
-        for what, index in (("first window", 0), ("peak memory", 1)):
+        for what, index in measures:
             medians = (statistics.median(r[index] for r in k) /
                        statistics.median(r[index] for r in y))
             within = [a[index] / b[index] for a, b in zip(k, y)]
-            print(f"  {name} / text window, {what:<13} {medians:.2f}x  (within a round "
-                  f"{min(within):.2f}-{max(within):.2f}x)")
+            print(f"  {name} / text window, {what:<13} {medians:.2f}x  (within a round: median "
+                  f"{statistics.median(within):.2f}x, {min(within):.2f}-{max(within):.2f}x)")
+    if not peak:
+        return
     bench = os.path.join(build, "bench", "bench_mainwindow")
     if os.access(bench, os.X_OK):
         print("\nKeystroke to result in the main window (offscreen):")

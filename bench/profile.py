@@ -326,6 +326,11 @@ def resident(programs, xserver, home, work):
         for difference, f in differences:
             if difference >= 32:
                 print(f"    {difference:>+6}  {f} ({k[f]} / {y[f]})")
+        fewer = [(d, f) for d, f in reversed(differences) if d <= -32]
+        if fewer:
+            print(f"  and less (KiB):")
+            for difference, f in fewer:
+                print(f"    {difference:>+6}  {f} ({k[f]} / {y[f]})")
 
 
 def main():
