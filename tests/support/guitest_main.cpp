@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QStandardPaths>
@@ -59,7 +60,10 @@ int main(int argc, char **argv) {
     QTemporaryDir temp;
     if (!temp.isValid()) return 2;
     korvato::test::g_tempDir = temp.path();
-    // Nothing a test does may touch the real home.
+    // Nothing a test does may touch the real home, nor the home of another test running at the
+    // same time: Qt's test mode puts the data folders under $HOME/.qttest, whatever XDG says.
+    QDir().mkpath(temp.path() + "/home");
+    qputenv("HOME", (temp.path() + "/home").toUtf8());
     qputenv("XDG_CONFIG_HOME", (temp.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (temp.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (temp.path() + "/cache").toUtf8());
