@@ -37,7 +37,6 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
-#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -114,7 +113,9 @@ class OwnIcon final : public QIconEngine {
 public:
     explicit OwnIcon(const QString &name) {
         for (const QString &size : {QString(), QStringLiteral("-32"), QStringLiteral("-48")}) {
-            if (const char *const *xpm = xpmNamed(name + size)) m_drawings.push_back({xpm, {}});
+            if (const char *const *xpm = xpmNamed(name + size)) {
+                m_drawings.push_back({xpm, xpmSize(xpm), {}});
+            }
         }
     }
 
@@ -127,14 +128,14 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         QList<QSize> sizes;
         if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
-        for (const Drawing &drawing : m_drawings) sizes.append(xpmSize(drawing.xpm));
+        for (const Drawing &drawing : m_drawings) sizes.append(drawing.size);
         return sizes;
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
         const Drawing *drawing = bestFor(size);
         if (!drawing) return {};
-        return fitted(xpmSize(drawing->xpm), size);
+        return fitted(drawing->size, size);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override {
@@ -175,38 +176,29 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
-        const qreal scale = painter->device() ? painter->device()->devicePixelRatio()
-                            : QGuiApplication::primaryScreen() ? qApp->devicePixelRatio()
-                                                               : 1.0;
+        const qreal scale =
+            painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
         painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
     }
 
 private:
     struct Drawing {
         const char *const *xpm;
-        std::optional<QPixmap> made;
+        QSize size;                   // from the XPM's first line
+        std::optional<QPixmap> made;  // once a size has asked for it
     };
 
     // The smallest drawing whose area covers the size's, else the largest.
     Drawing *bestFor(const QSize &size) {
         const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
-        Drawing *best = nullptr;
+        Drawing *covering = nullptr;
+        Drawing *largest = nullptr;
         for (Drawing &drawing : m_drawings) {
-            if (!best) {
-                best = &drawing;
-                continue;
-            }
-            const qint64 a = area(xpmSize(best->xpm));
-            const qint64 b = area(xpmSize(drawing.xpm));
-            const qint64 wanted = area(size);
-            qint64 chosen = std::max(a, b);
-            if (chosen >= wanted) {
-                chosen = std::min(a, b);
-                if (chosen < wanted) chosen = std::max(a, b);
-            }
-            if (chosen == b) best = &drawing;
+            const qint64 a = area(drawing.size);
+            if (a >= area(size) && (!covering || a < area(covering->size))) covering = &drawing;
+            if (!largest || a > area(largest->size)) largest = &drawing;
         }
-        return best;
+        return covering ? covering : largest;
     }
 
     static QSize fitted(QSize drawing, const QSize &size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -18,6 +19,10 @@ QString tempDir();
 
 // The printing library this build made, which the test main points the program at.
 QString printingLibrary();
+
+// The files this process has mapped whose path contains `part`, each once, as /proc/self/maps
+// names them: what a start or a step has loaded.
+QStringList mappedFiles(const QString &part);
 
 // While allowed, the watchdog leaves modal windows alone (a test that answers them itself).
 void setModalWindowsAllowed(bool allowed);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +40,20 @@ void closeAllWindows() {
         if (w->isVisible()) w->close();
     }
     QApplication::processEvents();
+}
+
+QStringList mappedFiles(const QString &part) {
+    QStringList files;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    // Read whole: a file under /proc reports no size, so reading up to its end reads nothing.
+    if (!maps.open(QIODevice::ReadOnly)) return files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0) continue;
+        const QString file = QString::fromLocal8Bit(line.mid(slash));
+        if (file.contains(part) && !files.contains(file)) files.append(file);
+    }
+    return files;
 }
 
 void type(QWidget *widget, const QString &text) {

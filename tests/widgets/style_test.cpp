@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -13,15 +12,14 @@
 #include <QToolBar>
 #include <memory>
 
+#include "tests/support/guitest.h"
 #include "widgets/style.h"
 
 namespace {
 
 // Whether any image format plugin (GIF, ICO, JPEG, ...) is mapped into this process.
 bool imagePluginsLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly)) return true;
-    return maps.readAll().contains("/imageformats/");
+    return !korvato::test::mappedFiles(QStringLiteral("/imageformats/")).isEmpty();
 }
 
 QImage drawn(const QIcon &icon, QSize size, QIcon::Mode mode = QIcon::Normal) {
