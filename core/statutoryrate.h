@@ -45,8 +45,17 @@ struct RateRegime {
     int line = 0;
 };
 
+// One change of the ČNB discount rate ("diskontní sazba"), which the statutory rate of delays
+// that began from 15 Jul 1994 to 27 Apr 2005 doubles: from `validFrom` on, until the next row.
+struct DiscountRate {
+    Date validFrom;
+    int rate = 0;  // hundredths of a percent
+    int line = 0;
+};
+
 struct RateTable {
-    std::vector<RepoRate> repoRates;  // ascending by validFrom, no two on one day
+    std::vector<RepoRate> repoRates;          // ascending by validFrom, no two on one day
+    std::vector<DiscountRate> discountRates;  // ascending by validFrom, no two on one day
     std::vector<RateRegime> regimes;  // ascending by from, none overlapping
     // No repo rate changed after the last row up to this day; a reference day after it is not
     // in the table.

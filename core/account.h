@@ -1,0 +1,162 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/penalty.h"
+#include "core/statutoryrate.h"
+
+// A debtor's account: several invoices, the payments made on them, and the late interest each
+// invoice bears up to a chosen day, under a contractual rate or the statutory rate of the whole
+// history. Money here is exact: whole haléře in integers, rates as exact decimals, every
+// interest figure computed as an exact fraction and rounded once per period. Nothing in the
+// account passes through binary floating point.
+namespace korvato::account {
+
+// Whole haléře (hundredths of a koruna).
+using Money = std::int64_t;
+
+// The largest amount an invoice or a payment may hold: 999 999 999 999,99 Kč. It keeps every
+// product of principal, rate and days inside 128 bits.
+inline constexpr Money kMaxAmount = 99'999'999'999'999;
+
+// A rate value in millionths of its unit: 0.05 is 50 000. A contractual rate has at most six
+// decimals, so this holds it exactly.
+using RateMicros = std::int64_t;
+
+// The largest contractual rate value: 999 999,999999 of its unit.
+inline constexpr RateMicros kMaxRateMicros = 999'999'999'999;
+
+// The 1 200 Kč minimal recovery costs of one claim between businesses.
+inline constexpr Money kRecoveryCosts = 120'000;
+
+struct Party {
+    std::string name;
+    std::string address;
+    std::string ico;
+    std::string bankAccount;  // the creditor's only: a Czech account number or an IBAN
+};
+
+// An invoice's rate: the statutory rate, or a contractual value in one of the main window's six
+// units.
+struct InvoiceRate {
+    bool statutory = true;
+    RateMicros value = 0;  // when not statutory
+    RateUnit unit = RateUnit::PercentPerYear;
+};
+
+struct Invoice {
+    std::string number;
+    Date dueDate;
+    Money amount = 0;  // the principal
+    std::string variableSymbol;
+    InvoiceRate rate;
+};
+
+struct Payment {
+    Date date;
+    Money amount = 0;
+    std::optional<std::string> invoice;  // the invoice number the payment names, if any
+};
+
+struct Account {
+    Party creditor;
+    Party debtor;
+    Date asOf;  // "ke dni": the last day that bears interest, included
+    // The main window's stored offset "1": the due date itself is the first day of interest.
+    bool dueDateIsDelayDay = false;
+    bool claimRecoveryCosts = false;
+    std::vector<Invoice> invoices;
+    std::vector<Payment> payments;
+};
+
+// ---- The result -----------------------------------------------------------------------------
+
+// The rate one period bears. For a statutory rate it carries its basis.
+struct PeriodRate {
+    RateMicros value = 0;  // millionths of the unit
+    RateUnit unit = RateUnit::PercentPerYear;
+    std::optional<StatutoryRate> statutory;  // set when the invoice's rate is statutory
+};
+
+struct Period {
+    Date from;  // both included
+    Date to;
+    int days = 0;
+    Money principal = 0;  // the principal that bears interest in the period
+    PeriodRate rate;
+    Money interest = 0;  // rounded once, to haléře, half away from zero
+};
+
+// The rate that runs after "ke dni" until the invoice is paid.
+struct RunningRate {
+    PeriodRate rate;
+    // The statutory rate of the 2005–2010 regime changes every 1 Jan and 1 Jul while the delay
+    // lasts; `rate` is then the one in force on "ke dni".
+    bool changesEveryHalfYear = false;
+};
+
+struct InvoiceStatement {
+    std::vector<Period> periods;
+    Money interestAccrued = 0;  // the sum of the periods' interest, up to "ke dni"
+    Money interestPaid = 0;
+    Money interestRemaining = 0;
+    Money principalPaid = 0;
+    Money principalRemaining = 0;
+    Money costsClaimed = 0;
+    Money costsPaid = 0;
+    Money costsRemaining = 0;
+    // The interest one more day after "ke dni" adds, on the remaining principal, rounded to
+    // haléře; 0 once the principal is paid.
+    Money interestPerFurtherDay = 0;
+    std::optional<RunningRate> runningRate;  // none once the principal is paid
+};
+
+// What one payment paid on one invoice.
+struct PaymentPart {
+    std::size_t invoice = 0;  // index into Account::invoices
+    Money costs = 0;
+    Money interest = 0;
+    Money principal = 0;
+};
+
+struct PaymentStatement {
+    bool counted = true;  // false: dated after "ke dni", so not counted
+    std::vector<PaymentPart> parts;
+    Money overpayment = 0;  // what exceeded every debt
+};
+
+struct Totals {
+    Money principal = 0;  // remaining
+    Money interest = 0;   // remaining
+    Money costs = 0;      // remaining
+    Money total = 0;      // principal + interest + costs
+};
+
+struct Statement {
+    std::vector<InvoiceStatement> invoices;  // in the account's order
+    std::vector<PaymentStatement> payments;  // in the account's order
+    Money overpayment = 0;
+    Totals totals;
+};
+
+// Why an account cannot be computed. Where one invoice is the cause, `invoice` names it.
+struct Refusal {
+    std::optional<std::size_t> invoice;  // index into Account::invoices
+    std::string reason;                  // Czech, one sentence or a few
+};
+
+struct StatementResult {
+    std::optional<Statement> statement;
+    std::optional<Refusal> refusal;  // set exactly when statement is not
+
+    bool ok() const { return statement.has_value(); }
+};
+
+// Computes the account up to and including `account.asOf`, statutory rates from `rates`.
+StatementResult computeStatement(const Account &account, const RateTable &rates);
+
+}  // namespace korvato::account
