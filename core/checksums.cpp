@@ -164,8 +164,8 @@ std::string formatIbanPrinted(std::string_view iban) {
 std::string ibanFromCzechAccount(const CzechAccount &account) {
     // The check digits make the whole, moved as for the check, leave 1 modulo 97: computed
     // with "00" in their place, they are 98 minus that remainder.
-    std::string iban = "CZ00" + account.bankCode + padded(account.prefix, 6) +
-                       padded(account.number, 10);
+    std::string iban =
+        "CZ00" + account.bankCode + padded(account.prefix, 6) + padded(account.number, 10);
     const int check = 98 - ibanRemainder(iban);
     iban[2] = static_cast<char>('0' + check / 10);
     iban[3] = static_cast<char>('0' + check % 10);

@@ -62,8 +62,8 @@ TEST(Checksums, Ico) {
 
 struct AccountCase {
     const char *name;
-    const char *national;  // as typed
-    const char *iban;      // the published IBAN of a valid account; the failure otherwise
+    const char *national;   // as typed
+    const char *iban;       // the published IBAN of a valid account; the failure otherwise
     const char *formatted;  // the national form written back; nullptr for a failure
 };
 
@@ -98,7 +98,8 @@ struct RefusalCase {
 
 TEST(Checksums, CzechAccountRefused) {
     const std::vector<RefusalCase> cases = {
-        {"number digit changed", "19-2000145389/0800", "Číslo účtu nemá správnou kontrolní číslici"},
+        {"number digit changed", "19-2000145389/0800",
+         "Číslo účtu nemá správnou kontrolní číslici"},
         {"first digit changed", "353497173/0800", "Číslo účtu nemá správnou kontrolní číslici"},
         {"prefix digit changed", "178125-4159/0710", "Předčíslí nemá správnou kontrolní číslici"},
         {"no bank code", "19-2000145399", "Číslo účtu nemá za lomítkem kód banky"},
@@ -139,11 +140,10 @@ TEST(Checksums, Iban) {
          "IBAN nemá správné kontrolní číslice", false},
         {"bank code digit changed", "CZ3103010000270016060243",
          "IBAN nemá správné kontrolní číslice", false},
-        {"czech too short", "CZ650800000019200014539", "IBAN s kódem země CZ má 24 znaků, tento má 23",
-         false},
+        {"czech too short", "CZ650800000019200014539",
+         "IBAN s kódem země CZ má 24 znaků, tento má 23", false},
         {"german", "DE89 3704 0044 0532 0130 00", "DE89370400440532013000", true},
-        {"other country too short", "DE893704004405", "IBAN má 15 až 34 znaků, tento má 14",
-         false},
+        {"other country too short", "DE893704004405", "IBAN má 15 až 34 znaků, tento má 14", false},
         {"no country", "6508000000192000145399",
          "IBAN musí začínat kódem země (dvě písmena) a dvěma číslicemi", false},
         {"dash", "CZ65-0800-0000-1920-0014-5399",
