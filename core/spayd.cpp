@@ -61,9 +61,13 @@ std::vector<std::string> escapedCharacters(std::string_view value) {
 
 std::string messageValue(std::string_view message) {
     const std::vector<std::string> characters = escapedCharacters(message);
+    // Leading blanks would take places of the 60 and carry nothing.
+    std::size_t first = 0;
+    while (first < characters.size() && characters[first] == " ") ++first;
     std::string value;
     std::size_t written = 0;  // characters of the value as written
-    for (const std::string &character : characters) {
+    for (std::size_t i = first; i < characters.size(); ++i) {
+        const std::string &character = characters[i];
         // An escape is three characters of the text; a UTF-8 character is one.
         const std::size_t width = character == "%2A" ? 3 : 1;
         if (written + width > kSpaydMaxMessage) break;
@@ -71,9 +75,7 @@ std::string messageValue(std::string_view message) {
         written += width;
     }
     while (!value.empty() && value.back() == ' ') value.pop_back();
-    std::size_t start = 0;
-    while (start < value.size() && value[start] == ' ') ++start;
-    return value.substr(start);
+    return value;
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ TEST(Spayd, Text) {
          {kIban, 1'00, "", std::string(58, 'x') + "*y"},
          "SPD*1.0*ACC:CZ6508000000192000145399*AM:1.00*CC:CZK*MSG:" + std::string(58, 'x') + "*",
          true},
+        // The blanks in front do not count: 60 characters of the text after them stay.
+        {"leading blanks",
+         {kIban, 1'00, "", "\n  " + std::string(60, 'x') + "y"},
+         "SPD*1.0*ACC:CZ6508000000192000145399*AM:1.00*CC:CZK*MSG:" + std::string(60, 'x') + "*",
+         true},
         {"blank message",
          {kIban, 1'00, "", "   "},
          "SPD*1.0*ACC:CZ6508000000192000145399*AM:1.00*CC:CZK*",
