@@ -47,7 +47,7 @@ std::string describe(const StatutoryRateResult &result) {
     if (result.ok()) return rateInputText(result.rate->rate);
     switch (result.unknown->reason) {
         case RateUnknownReason::InvalidDueDate: return "invalid date";
-        case RateUnknownReason::DelayBeforeJuly2010: return "too early";
+        case RateUnknownReason::DelayBeforeJuly1994: return "too early";
         case RateUnknownReason::NoRegime: return "no rule";
         case RateUnknownReason::ReferenceDayAfterTable: return "repo after table";
         case RateUnknownReason::ReferenceDayBeforeTable: return "repo before table";
@@ -67,7 +67,8 @@ TEST(StatutoryRate, FromTheShippedTable) {
     const RateTable table = shippedTable();
     const DueCase cases[] = {
         // The table of the issue.
-        {"delay_from_30_jun_2010_too_early", date(2010, 6, 29), "too early"},
+        // 2010 H1 of the half-yearly regime: repo 1.00 of 17 Dec 2009 + 7.
+        {"delay_from_30_jun_2010_half_yearly", date(2010, 6, 29), "8"},
         {"2010_h2_repo_30_jun_0.75_plus_7", date(2010, 6, 30), "7.75"},
         {"2012_h1_repo_31_dec_2011_0.75_plus_7", date(2012, 3, 15), "7.75"},
         {"2013_h1_repo_31_dec_2012_0.05_plus_7", date(2012, 12, 31), "7.05"},
@@ -97,7 +98,10 @@ TEST(StatutoryRate, FromTheShippedTable) {
         {"2020_h2_repo_0.25", date(2020, 9, 1), "8.25"},
         {"delay_from_1_jan_2026_no_rule", date(2025, 12, 31), "no rule"},
         {"far_future_no_rule", date(2300, 1, 1), "no rule"},
-        {"long_before_too_early", date(1999, 1, 1), "too early"},
+        // 2 × the discount rate 7.50 valid from 23 Dec 1998.
+        {"1999_twice_the_discount_rate", date(1999, 1, 1), "15"},
+        {"delay_from_14_jul_1994_too_early", date(1994, 7, 13), "too early"},
+        {"long_before_too_early", date(1990, 1, 1), "too early"},
         {"no_such_day", date(2024, 2, 30), "invalid date"},
         {"year_0", date(0, 1, 1), "invalid date"},
         {"year_10000", date(10000, 1, 1), "invalid date"},
@@ -219,12 +223,10 @@ TEST(StatutoryRate, SaysWhyARateIsNotKnown) {
         std::vector<std::string> lines;
     } cases[] = {
         {"too_early",
-         date(2010, 6, 29),
+         date(1994, 7, 13),
          {"Zákonnou sazbu úroku z prodlení program neurčí.",
-          "Prodlení začalo 30. 6. 2010, tedy před 1. 7. 2010.",
-          "Pro dřívější prodlení se sazba měnila s každým pololetím, které prodlení trvalo "
-          "(nařízení vlády č. 163/2005 Sb.).",
-          "Takový výpočet program nepodporuje; sazbu zadejte ručně."}},
+          "Prodlení začalo 14. 7. 1994, tedy před 15. 7. 1994.",
+          "Pro tak staré prodlení program zákonnou sazbu neurčuje; sazbu zadejte ručně."}},
         {"no_rule",
          date(2025, 12, 31),
          {"Zákonnou sazbu úroku z prodlení program neurčí.",
@@ -436,8 +438,20 @@ TEST(RateFileReader, MalformedInputNamesTheLineAndWhatIsWrong) {
          RateFileKind::User, 3, "ke dni 2024-01-01 už je uvedena na řádku 1"},
         {"rate_after_the_complete_day", "repo 2026-02-01 1\nuplne-do 2026-01-31",
          RateFileKind::User, 1, "leží za dnem uplne-do 2026-01-31; posuňte uplne-do na řádku 2"},
-        {"regime_before_july_2010", "rezim 2010-06-30 dosud zacatek-pololeti 8 x",
-         RateFileKind::User, 1, "nejdříve 2010-07-01"},
+        {"regime_before_15_july_1994", "rezim 1994-07-14 dosud zacatek-pololeti 8 x",
+         RateFileKind::User, 1, "nejdříve 1994-07-15"},
+        {"two_discount_rates_on_one_day", "diskont 2001-01-01 1\ndiskont 2001-01-01 1",
+         RateFileKind::User, 2, "diskontní sazba ke dni 2001-01-01 už je uvedena na řádku 1"},
+        {"discount_rate_after_the_complete_day", "uplne-do 2026-01-31\ndiskont 2026-02-01 1",
+         RateFileKind::User, 2, "diskontní sazba ke dni 2026-02-01 leží za dnem uplne-do"},
+        {"discount_rate_three_decimals", "diskont 2001-01-01 1.125", RateFileKind::User, 1,
+         "diskontní sazba „1.125“ není číslo"},
+        {"discount_rate_without_rate", "diskont 2001-01-01", RateFileKind::User, 1,
+         "chybí diskontní sazba"},
+        {"shipped_discount_regime_without_discount_rows",
+         "uplne-do 2026-01-01\nrepo 2001-01-01 1\n"
+         "rezim 1994-07-15 2005-04-27 dvojnasobek-diskontni-sazby 0 x",
+         RateFileKind::Shipped, 0, "chybí řádky diskont"},
         {"regime_ends_before_it_begins", "rezim 2014-01-01 2013-12-31 zacatek-pololeti 8 x",
          RateFileKind::User, 1, "konec režimu leží před jeho počátkem"},
         {"regime_without_end", "rezim 2014-01-01", RateFileKind::User, 1,
