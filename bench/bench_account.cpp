@@ -40,10 +40,10 @@ const RateTable &rates() {
 
 // A ledger as a creditor keeps it: invoices in the order they fell due, about thirty a day,
 // every third at the statutory rate and one in thirty from 2009, whose rate follows the
-// half-years; the rest at contractual rates in all six units. Each invoice has three payments
-// of a quarter of its principal: one naming it, two naming none (those go to the earliest due),
-// the last of them for some invoices after "ke dni". The work per invoice (periods, payment
-// parts; the benchmark reports both) stays about the same for any size.
+// half-years; the rest at contractual rates in all six units. Each invoice has three payments,
+// two naming it and one naming none (it goes to the earliest due), all before "ke dni", which
+// lies well after the last due date. The work per invoice (periods, payment parts; the benchmark
+// reports both) stays the same for any size.
 Account makeAccount(int invoices) {
     Account account;
     account.claimRecoveryCosts = true;
@@ -66,17 +66,18 @@ Account makeAccount(int invoices) {
         }
         account.invoices.push_back(std::move(invoice));
         // The old half-yearly ones are paid in full at once, the surplus going on to the
-        // earliest due: left unpaid, as the earliest due they would take the unnamed payments for
-        // years, the longer the larger the ledger, each half-year a period more.
+        // earliest due. The rest pay two quarters naming the invoice and a small sum naming
+        // none: every payment then touches the same number of invoices whatever the size of the
+        // ledger, where larger unnamed sums would pay ever older debts the longer the ledger.
         const Money amount = account.invoices.back().amount;
-        const Money named = i % 30 == 0 ? 2 * amount : amount / 4;
-        const Money share = amount / 4;
+        const std::string &number = account.invoices.back().number;
+        const Money first = i % 30 == 0 ? 2 * amount : amount / 4;
+        account.payments.push_back(Payment{Date{due + days{20 + i % 40}}, first, number});
+        account.payments.push_back(Payment{Date{due + days{90 + i % 200}}, amount / 4, number});
         account.payments.push_back(
-            Payment{Date{due + days{20 + i % 40}}, named, account.invoices.back().number});
-        account.payments.push_back(Payment{Date{due + days{90 + i % 200}}, share, std::nullopt});
-        account.payments.push_back(Payment{Date{due + days{300 + i % 400}}, share, std::nullopt});
+            Payment{Date{due + days{300 + i % 400}}, amount / 20, std::nullopt});
     }
-    account.asOf = Date{last + days{365}};
+    account.asOf = Date{last + days{800}};
     return account;
 }
 

@@ -303,7 +303,7 @@ bool Engine::accrue(std::size_t index, sys_days day) {
         state.interestAccrued += interest;
         if (state.interestAccrued > kMaxFigure) return refuseOverflow(index);
         // Most invoices end with a few periods: one allocation instead of growing by doubling.
-        if (state.periods.empty()) state.periods.reserve(4);
+        if (state.periods.empty()) state.periods.reserve(2);
         state.periods.push_back(Period{Date{state.nextDay}, Date{to}, static_cast<int>(count),
                                        state.principal, std::move(rate),
                                        static_cast<Money>(interest)});
