@@ -302,7 +302,7 @@ bool Engine::accrue(std::size_t index, sys_days day) {
         const Wide interest = interestFor(state.principal, rate.value, rate.unit, count);
         state.interestAccrued += interest;
         if (state.interestAccrued > kMaxFigure) return refuseOverflow(index);
-        // Most invoices end with a few periods: one allocation instead of growing by doubling.
+        // Most invoices end with one or two periods: one allocation for them.
         if (state.periods.empty()) state.periods.reserve(2);
         state.periods.push_back(Period{Date{state.nextDay}, Date{to}, static_cast<int>(count),
                                        state.principal, std::move(rate),
@@ -377,6 +377,7 @@ StatementResult Engine::run() {
         PaymentStatement &out = statement.payments[p];
         const sys_days day{payment.date};
         Money left = payment.amount;
+        if (left == 0) continue;  // it credits nothing, so it closes no period either
         if (m_named[p] != kNone) {
             if (!credit(m_named[p], day, left, out)) {
                 return StatementResult{std::nullopt, m_refusal};
