@@ -357,29 +357,35 @@ StatementResult Engine::run() {
     Statement statement;
     statement.payments.resize(account.payments.size());
 
-    // Payments of one day are taken in the order listed.
-    std::vector<std::int64_t> order;
+    // Payments of one day are taken in the order listed. What the loop needs of each payment
+    // travels with it through the sort, so that the loop reads them in one sweep rather than
+    // jumping about the account's list.
+    struct Due {
+        std::int64_t key;  // dayAndPosition
+        Money amount;
+        std::size_t named;
+    };
+    std::vector<Due> order;
     order.reserve(account.payments.size());
     for (std::size_t p = 0; p < account.payments.size(); ++p) {
-        const sys_days day{account.payments[p].date};
-        if (day <= m_asOf) {
-            order.push_back(dayAndPosition(day, p));
-        } else {
+        const Payment &payment = account.payments[p];
+        const sys_days day{payment.date};
+        if (day > m_asOf) {
             statement.payments[p].counted = false;
+        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
+            order.push_back(Due{dayAndPosition(day, p), payment.amount, m_named[p]});
         }
     }
-    std::sort(order.begin(), order.end());
+    std::sort(order.begin(), order.end(), [](const Due &a, const Due &b) { return a.key < b.key; });
 
     Wide overpayment = 0;
-    for (const std::int64_t key : order) {
-        const std::size_t p = positionOf(key);
-        const Payment &payment = account.payments[p];
+    for (const Due &due : order) {
+        const std::size_t p = positionOf(due.key);
         PaymentStatement &out = statement.payments[p];
-        const sys_days day{payment.date};
-        Money left = payment.amount;
-        if (left == 0) continue;  // it credits nothing, so it closes no period either
-        if (m_named[p] != kNone) {
-            if (!credit(m_named[p], day, left, out)) {
+        const sys_days day{days{due.key >> 32}};
+        Money left = due.amount;
+        if (due.named != kNone) {
+            if (!credit(due.named, day, left, out)) {
                 return StatementResult{std::nullopt, m_refusal};
             }
         }
