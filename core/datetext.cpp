@@ -16,8 +16,8 @@ constexpr std::string_view kYearZero = "Rok musí být 1 až 9999.";
 
 // The month's name as it starts a sentence ("Duben má jen 30 dní.").
 constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Leden", "Únor",     "Březen", "Duben", "Květen", "Červen",  "Červenec",
-    "Srpen", "Září",     "Říjen",  "Listopad", "Prosinec"};
+    "Leden",    "Únor",  "Březen", "Duben", "Květen",   "Červen",
+    "Červenec", "Srpen", "Září",   "Říjen", "Listopad", "Prosinec"};
 
 DateTextResult refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
 

@@ -66,7 +66,8 @@ TEST(DateText, ReadsADateOrSaysWhyNot) {
         const korvato::DateTextResult result = korvato::readDateText(row.text);
         if (row.year != 0) {
             ASSERT_TRUE(result.ok()) << result.reason;
-            EXPECT_EQ(*result.date, (year_month_day{year{row.year}, month{row.month}, day{row.day}}));
+            EXPECT_EQ(*result.date,
+                      (year_month_day{year{row.year}, month{row.month}, day{row.day}}));
             EXPECT_EQ(result.reason, "");
         } else {
             EXPECT_FALSE(result.ok());
