@@ -125,16 +125,15 @@ TEST_F(DateFieldTest, EveryMonthLengthTypedOverEveryOther) {
     for (const char *shown : lastDays) {
         for (const char *typed : lastDays) {
             if (shown == typed) continue;
-            rows.push_back({std::string(typed) + " over " + shown, shown, Start::ClickDay, typed,
-                            typed, ""});
+            rows.push_back(
+                {std::string(typed) + " over " + shown, shown, Start::ClickDay, typed, typed, ""});
         }
     }
     // The last day of each month typed over the 1st of the month before and the 31st of
     // January, leap year and not.
-    const char *monthEnds[] = {"31.01.2023", "28.02.2023", "31.03.2023", "30.04.2023",
-                               "31.05.2023", "30.06.2023", "31.07.2023", "31.08.2023",
-                               "30.09.2023", "31.10.2023", "30.11.2023", "31.12.2023",
-                               "29.02.2024"};
+    const char *monthEnds[] = {"31.01.2023", "28.02.2023", "31.03.2023", "30.04.2023", "31.05.2023",
+                               "30.06.2023", "31.07.2023", "31.08.2023", "30.09.2023", "31.10.2023",
+                               "30.11.2023", "31.12.2023", "29.02.2024"};
     for (const char *typed : monthEnds) {
         rows.push_back({std::string(typed) + " over 31.01.2022", "31.01.2022", Start::TabIn, typed,
                         typed, ""});
