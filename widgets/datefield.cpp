@@ -75,6 +75,17 @@ void DateField::wheelEvent(QWheelEvent *event) {
     QDateEdit::wheelEvent(event);
 }
 
+void DateField::focusInEvent(QFocusEvent *event) {
+    // Qt's field selects its last place when Shift+Tab reaches it, and a date typed there would
+    // begin with the year.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent forward(event->type(), Qt::TabFocusReason);
+        QDateEdit::focusInEvent(&forward);
+        return;
+    }
+    QDateEdit::focusInEvent(event);
+}
+
 void DateField::focusOutEvent(QFocusEvent *event) {
     // Before Qt's field looks at the text: it must find a date there, not the typing.
     finishTyping();

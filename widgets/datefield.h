@@ -23,7 +23,8 @@
 // ("2021-12-31") form; any other text pasted is refused the same way.
 //
 // Tab leaves the field at once instead of walking through day, month and year first: the
-// keyboard order of a window goes field by field, and no other key leaves it. A click selects
+// keyboard order of a window goes field by field, and no other key leaves it. Reached by Tab
+// or Shift+Tab, the field selects its first place, where a whole date typed begins; a click selects
 // the day, month or year under the pointer, so that typing overwrites it. The arrow keys step
 // the place they are in, as Qt's field does.
 namespace widgets {
@@ -46,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -22,8 +22,9 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 
 namespace {
 
-// How the row's typing begins: the pointer on the day, or Tab from the field before.
-enum class Start { ClickDay, TabIn };
+// How the row's typing begins: the pointer on the day, Tab from the field before, or Shift+Tab
+// from the field after.
+enum class Start { ClickDay, TabIn, BacktabIn };
 
 struct Row {
     std::string name;
@@ -61,6 +62,9 @@ protected:
         if (row.start == Start::TabIn) {
             before->setFocus();
             QTest::keyClick(before, Qt::Key_Tab);
+        } else if (row.start == Start::BacktabIn) {
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
         } else {
             QLineEdit *edit = field->findChild<QLineEdit *>();
             QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(6, edit->height() / 2));
@@ -149,6 +153,7 @@ TEST_F(DateFieldTest, TypedDates) {
         // name                            shown         start            keys                  expected      reason
         {"31.12. over a June date",        "15.06.2021", Start::ClickDay, "31.12.2021",         "31.12.2021", ""},
         {"29.02. over a January date",     "15.01.2024", Start::TabIn,    "29.02.2024",         "29.02.2024", ""},
+        {"Shift+Tab in, whole date",       "15.06.2021", Start::BacktabIn, "31.12.2021",        "31.12.2021", ""},
         {"short day and month",            "31.12.2021", Start::ClickDay, "1.2.2024",           "01.02.2024", ""},
         {"short day, long month",          "31.12.2021", Start::TabIn,    "5.11.2024",          "05.11.2024", ""},
         {"long day, short month",          "15.06.2021", Start::ClickDay, "31.1.2024",          "31.01.2024", ""},
