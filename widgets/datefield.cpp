@@ -2,10 +2,15 @@
 
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include "core/datetext.h"
 #include "platform/messagebox.h"
@@ -155,7 +160,38 @@ void DateField::keyPressEvent(QKeyEvent *event) {
 
 bool DateField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == lineEdit()) {
+        if (event->type() == QEvent::ChildPolished) {
+            // The context menu Qt's field makes for its text line, about to be shown: its paste
+            // must read a date as Ctrl+V does, not insert text that Qt would fit to a date of
+            // its own. Qt names the item by its text alone, in its translations' language.
+            if (auto *menu = qobject_cast<QMenu *>(static_cast<QChildEvent *>(event)->child())) {
+                const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+                for (QAction *action : menu->actions()) {
+                    if (!action->text().startsWith(pasteText)) continue;
+                    disconnect(action, &QAction::triggered, lineEdit(), nullptr);
+                    connect(action, &QAction::triggered, this, &DateField::paste);
+                }
+            }
+        }
         if (event->type() == QEvent::MouseButtonPress) finishTyping();
+        // X's middle-button paste of the selected text, read the same way.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            const QClipboard *clipboard = QGuiApplication::clipboard();
+            if (clipboard && clipboard->supportsSelection()) {
+                takeText(clipboard->text(QClipboard::Selection));
+            }
+            return true;
+        }
+        // Text dropped on the field, likewise.
+        if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->mimeData() && drop->mimeData()->hasText()) {
+                takeText(drop->mimeData()->text());
+                drop->acceptProposedAction();
+            }
+            return true;
+        }
         // After the press has placed the cursor; a drag that selected text keeps its choice.
         if (event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText()) {
             setSelectedSection(currentSection());
@@ -237,10 +273,14 @@ void DateField::showTyping() {
         }
         text += part + m_literals[i + 1];
     }
-    // Qt's field is not told: it would read the text at once and fit the day to the month.
+    // Qt's field is neither told nor asked: it would read the text at once, and its validator
+    // would show 31.06. as 30.06.
     QLineEdit *edit = lineEdit();
     const QSignalBlocker blocker(edit);
+    const QValidator *validator = edit->validator();
+    edit->setValidator(nullptr);
     edit->setText(text);
+    edit->setValidator(validator);
     edit->setSelection(selectFrom, selectLength);
 }
 
@@ -275,11 +315,14 @@ void DateField::cancelTyping() {
 }
 
 void DateField::paste() {
-    // A paste replaces whatever was being typed.
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    takeText(clipboard ? clipboard->text() : QString());
+}
+
+void DateField::takeText(const QString &text) {
+    // A pasted or dropped date replaces whatever was being typed.
     m_typing = false;
     m_movedOnByItself = false;
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString text = clipboard ? clipboard->text() : QString();
     const korvato::DateTextResult result = korvato::readDateText(text.toStdString());
     if (result.ok()) {
         setDate(toQDate(*result.date));

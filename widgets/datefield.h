@@ -20,7 +20,8 @@
 // An impossible date (31.04., 29.02.2023, month 13) is refused: a beep, dateRejected with a
 // short Czech reason, and the field's date shown again; never a message box, the user is
 // typing. Ctrl+V and Shift+Insert paste a date in Czech ("31.12.2021", " 31. 12. 2021 ") or ISO
-// ("2021-12-31") form; any other text pasted is refused the same way.
+// ("2021-12-31") form, and so do the context menu's "Vložit", the middle button and a drop;
+// any other text pasted is refused the same way.
 //
 // Tab leaves the field at once instead of walking through day, month and year first: the
 // keyboard order of a window goes field by field, and no other key leaves it. Reached by Tab
@@ -67,6 +68,8 @@ private:
     void finishTyping();
     void cancelTyping();
     void paste();
+    // A date pasted or dropped as text: taken, or refused.
+    void takeText(const QString &text);
     void refuse(const QString &reason);
 
     int maxDigits(int place) const;

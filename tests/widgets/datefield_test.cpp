@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <vector>
@@ -59,6 +62,9 @@ protected:
         field->setDate(QDate::fromString(QString::fromUtf8(row.shown), u"dd.MM.yyyy"));
         after->clear();
         platform::MessageBox::clearRecord();
+        // A context menu closed by the row before takes the window's activation with it.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         if (row.start == Start::TabIn) {
             before->setFocus();
             QTest::keyClick(before, Qt::Key_Tab);
@@ -172,6 +178,37 @@ TEST_F(DateFieldTest, TypedDates) {
     // clang-format on
 }
 
+// While a date is being typed the field shows what was typed, places not yet reached as they
+// were, and its date (and so every result) stays the last one that was a date.
+TEST_F(DateFieldTest, ShowsTheTypingAndKeepsItsDateUntilItIsWhole) {
+    // clang-format off
+    const struct {
+        const char *name;
+        const char *keys;
+        const char *shown;  // the text while typing
+    } rows[] = {
+        // name                        keys        shown
+        {"one digit",                  "3",        "3.06.2021"},
+        {"a day June lacks",           "31",       "31.06.2021"},
+        {"separator after the move",   "31.",      "31.06.2021"},
+        {"one month digit",            "31.1",     "31.1.2021"},
+        {"short day, separator",       "5.",       "5.06.2021"},
+        {"part of the year",           "31.12.20", "31.12.20"},
+    };
+    // clang-format on
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        begin({row.name, "15.06.2021", Start::ClickDay, row.keys, "", ""});
+        QSignalSpy changes(field, &QDateEdit::dateChanged);
+        press(row.keys);
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.shown));
+        EXPECT_EQ(field->date(), QDate(2021, 6, 15));
+        EXPECT_EQ(changes.size(), 0);
+        QTest::keyClick(field, Qt::Key_Escape);  // the next row starts from the shown date
+        EXPECT_EQ(field->text(), QStringLiteral("15.06.2021"));
+    }
+}
+
 TEST_F(DateFieldTest, ImpossibleDatesAreRefused) {
     // clang-format off
     run({
@@ -191,37 +228,74 @@ TEST_F(DateFieldTest, ImpossibleDatesAreRefused) {
     // clang-format on
 }
 
+// How a row pastes: the two keys, or "Vložit" in the field's context menu.
+enum class Paste { CtrlV, ShiftInsert, Menu };
+
 TEST_F(DateFieldTest, PastedDates) {
     // clang-format off
     const struct {
         const char *name;
         const char *clipboard;
-        QKeyCombination keys;
+        const char *typedFirst;  // typed before the paste, which replaces it
+        Paste how;
         const char *expected;
         const char *reason;
     } rows[] = {
-        // name                    clipboard           keys                              expected      reason
-        {"Ctrl+V",                 "31.12.2021",       Qt::ControlModifier | Qt::Key_V,   "31.12.2021", ""},
-        {"Shift+Insert",           "31.12.2021",       Qt::ShiftModifier | Qt::Key_Insert, "31.12.2021", ""},
-        {"spaces after the dots",  " 31. 12. 2021 ",   Qt::ControlModifier | Qt::Key_V,   "31.12.2021", ""},
-        {"short forms",            "1.2.2024",         Qt::ShiftModifier | Qt::Key_Insert, "01.02.2024", ""},
-        {"ISO",                    "2021-12-31",       Qt::ControlModifier | Qt::Key_V,   "31.12.2021", ""},
-        {"ISO leap day",           "2024-02-29",       Qt::ShiftModifier | Qt::Key_Insert, "29.02.2024", ""},
-        {"impossible",             "31.04.2024",       Qt::ControlModifier | Qt::Key_V,   "15.06.2021", "Duben má jen 30 dní."},
-        {"ISO impossible",         "2023-02-29",       Qt::ControlModifier | Qt::Key_V,   "15.06.2021", "Únor 2023 má jen 28 dní."},
-        {"not a date",             "zítra",            Qt::ControlModifier | Qt::Key_V,   "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"a date in a sentence",   "dne 31.12.2021",   Qt::ShiftModifier | Qt::Key_Insert, "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"slashes",                "31/12/2021",       Qt::ControlModifier | Qt::Key_V,   "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"empty",                  "",                 Qt::ControlModifier | Qt::Key_V,   "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
+        // name                    clipboard          typed first  how                 expected      reason
+        {"Ctrl+V",                 "31.12.2021",      "",          Paste::CtrlV,       "31.12.2021", ""},
+        {"Shift+Insert",           "31.12.2021",      "",          Paste::ShiftInsert, "31.12.2021", ""},
+        {"context menu",           "31.12.2021",      "",          Paste::Menu,        "31.12.2021", ""},
+        {"spaces after the dots",  " 31. 12. 2021 ",  "",          Paste::CtrlV,       "31.12.2021", ""},
+        {"short forms",            "1.2.2024",        "",          Paste::ShiftInsert, "01.02.2024", ""},
+        {"ISO",                    "2021-12-31",      "",          Paste::CtrlV,       "31.12.2021", ""},
+        {"ISO leap day",           "2024-02-29",      "",          Paste::Menu,        "29.02.2024", ""},
+        {"over typing under way",  "2024-02-29",      "3",         Paste::CtrlV,       "29.02.2024", ""},
+        {"impossible",             "31.04.2024",      "",          Paste::CtrlV,       "15.06.2021", "Duben má jen 30 dní."},
+        {"ISO impossible",         "2023-02-29",      "",          Paste::ShiftInsert, "15.06.2021", "Únor 2023 má jen 28 dní."},
+        {"impossible, menu",       "31.04.2024",      "",          Paste::Menu,        "15.06.2021", "Duben má jen 30 dní."},
+        {"not a date",             "zítra",           "",          Paste::CtrlV,       "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
+        {"not a date, menu",       "zítra",           "",          Paste::Menu,        "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
+        {"a date in a sentence",   "dne 31.12.2021",  "",          Paste::ShiftInsert, "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
+        {"slashes",                "31/12/2021",      "",          Paste::CtrlV,       "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
+        {"empty",                  "",                "",          Paste::CtrlV,       "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
     };
     // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
-        begin({row.name, "15.06.2021", Start::ClickDay, "", row.expected, row.reason});
+        const Row asTyped{row.name,       "15.06.2021", Start::ClickDay,
+                          row.typedFirst, row.expected, row.reason};
+        begin(asTyped);
         QSignalSpy refusals(field, &widgets::DateField::dateRejected);
-        QTest::keyClick(field, row.keys.key(), row.keys.keyboardModifiers());
-        check({row.name, "15.06.2021", Start::ClickDay, "", row.expected, row.reason}, refusals);
+        press(row.typedFirst);
+        switch (row.how) {
+            case Paste::CtrlV: QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); break;
+            case Paste::ShiftInsert:
+                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case Paste::Menu: {
+                // The menu runs its own event loop: its item is chosen from inside it.
+                bool chosen = false;
+                QTimer::singleShot(0, [&chosen] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    if (!menu) return;
+                    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+                    for (QAction *action : menu->actions()) {
+                        if (action->text().startsWith(paste)) {
+                            chosen = action->isEnabled();
+                            action->trigger();
+                        }
+                    }
+                    menu->close();
+                });
+                const QPoint at(5, 5);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+                QApplication::sendEvent(field, &event);
+                EXPECT_TRUE(chosen) << "no Vložit in the context menu";
+                break;
+            }
+        }
+        check(asTyped, refusals);
     }
 }
 
