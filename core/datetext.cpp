@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::string_view kNotADate = "Datum zadejte ve tvaru DD.MM.RRRR.";
+constexpr std::string_view kNotADate = "Zadejte datum jako DD.MM.RRRR.";
 constexpr std::string_view kBadDay = "Den musí být 1 až 31.";
 constexpr std::string_view kBadMonth = "Měsíc musí být 1 až 12.";
 constexpr std::string_view kBadYear = "Rok zadejte čtyřmi číslicemi.";

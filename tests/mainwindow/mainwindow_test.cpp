@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, TypingADateOverEitherFieldCountsFromIt) {
         const char *field;
         const char *other;
         const char *first;     // typed before, so that the field shows it; "" for none
-        const char *typed;
+        const char *typed;     // then Enter where it ends in "⏎"
         const char *expected;  // the field afterwards
         const char *dayCount;
         const char *hint;      // the refusal's reason; "" when taken
@@ -276,6 +276,7 @@ TEST_F(MainWindowTest, TypingADateOverEitherFieldCountsFromIt) {
         {"end: 30 Jun over 28 Feb",      "DTPicker2", "DTPicker1", "28.02.1999", "30.06.1999", "30.06.1999", "150",  ""},
         {"due: 31 April refused",        "DTPicker1", "DTPicker2", "",           "31.04.1998", "31.01.1999", "0",    "Duben má jen 30 dní."},
         {"end: 29 Feb 1999 refused",     "DTPicker2", "DTPicker1", "",           "29.02.1999", "31.01.1999", "0",    "Únor 1999 má jen 28 dní."},
+        {"due: two-digit year, Enter",   "DTPicker1", "DTPicker2", "",           "1.2.98⏎",    "31.01.1999", "0",    "Rok zadejte čtyřmi číslicemi."},
     };
     // clang-format on
     for (const auto &row : rows) {
@@ -288,7 +289,11 @@ TEST_F(MainWindowTest, TypingADateOverEitherFieldCountsFromIt) {
         const QString hintBefore = hint();
         platform::MessageBox::clearRecord();
 
-        typeDate(field, QString::fromUtf8(row.typed));
+        QString typed = QString::fromUtf8(row.typed);
+        const bool enter = typed.endsWith(u'⏎');
+        if (enter) typed.chop(1);
+        typeDate(field, typed);
+        if (enter) QTest::keyClick(find(field), Qt::Key_Return);
 
         EXPECT_EQ(text(field), QString::fromUtf8(row.expected));
         EXPECT_EQ(text(QStringLiteral("Label1")), QString::fromUtf8(row.dayCount));
@@ -296,6 +301,9 @@ TEST_F(MainWindowTest, TypingADateOverEitherFieldCountsFromIt) {
         EXPECT_EQ(QApplication::focusWidget(), find(field));
         const bool refused = *row.hint != '\0';
         EXPECT_EQ(hint(), refused ? QString::fromUtf8(row.hint) : hintBefore);
+        // The reason fits its panel.
+        const auto *panel = find<QLabel>(QStringLiteral("stbBottomHint"));
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(hint()), panel->contentsRect().width());
         EXPECT_EQ(platform::MessageBox::beepCount(), refused ? 1 : 0);
         EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
         closeWindows();

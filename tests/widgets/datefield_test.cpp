@@ -253,11 +253,11 @@ TEST_F(DateFieldTest, PastedDates) {
         {"impossible",             "31.04.2024",      "",          Paste::CtrlV,       "15.06.2021", "Duben má jen 30 dní."},
         {"ISO impossible",         "2023-02-29",      "",          Paste::ShiftInsert, "15.06.2021", "Únor 2023 má jen 28 dní."},
         {"impossible, menu",       "31.04.2024",      "",          Paste::Menu,        "15.06.2021", "Duben má jen 30 dní."},
-        {"not a date",             "zítra",           "",          Paste::CtrlV,       "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"not a date, menu",       "zítra",           "",          Paste::Menu,        "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"a date in a sentence",   "dne 31.12.2021",  "",          Paste::ShiftInsert, "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"slashes",                "31/12/2021",      "",          Paste::CtrlV,       "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
-        {"empty",                  "",                "",          Paste::CtrlV,       "15.06.2021", "Datum zadejte ve tvaru DD.MM.RRRR."},
+        {"not a date",             "zítra",           "",          Paste::CtrlV,       "15.06.2021", "Zadejte datum jako DD.MM.RRRR."},
+        {"not a date, menu",       "zítra",           "",          Paste::Menu,        "15.06.2021", "Zadejte datum jako DD.MM.RRRR."},
+        {"a date in a sentence",   "dne 31.12.2021",  "",          Paste::ShiftInsert, "15.06.2021", "Zadejte datum jako DD.MM.RRRR."},
+        {"slashes",                "31/12/2021",      "",          Paste::CtrlV,       "15.06.2021", "Zadejte datum jako DD.MM.RRRR."},
+        {"empty",                  "",                "",          Paste::CtrlV,       "15.06.2021", "Zadejte datum jako DD.MM.RRRR."},
     };
     // clang-format on
     for (const auto &row : rows) {
