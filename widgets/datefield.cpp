@@ -129,19 +129,42 @@ void DateField::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    if (!m_typing && !command &&
+        (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+        // Qt's field would empty the place and later fill it by guesswork; here the place is
+        // emptied for typing, and left empty it is refused.
+        beginTyping();
+        m_typed[m_place] = QString();
+        showTyping();
+        event->accept();
+        return;
+    }
     if (m_typing) {
         if (!command && isSeparator(typed)) {
             typeSeparator();
             event->accept();
             return;
         }
-        // Blanks, as Czech text puts them after the dots, change nothing.
-        if (!command && typed == QStringLiteral(" ")) {
+        // Blanks, as Czech text puts them after the dots, and any other character change
+        // nothing; a date is made of digits.
+        if (!command && !typed.isEmpty() && typed.front().isPrint()) {
             event->accept();
             return;
         }
         switch (event->key()) {
+            // Shift alone: a Czech keyboard gives the digits of its top row with it.
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_Super_L:
+            case Qt::Key_Super_R:
+            case Qt::Key_CapsLock:
+            case Qt::Key_NumLock:
+            case Qt::Key_Mode_switch: event->accept(); return;
             case Qt::Key_Backspace:
+            case Qt::Key_Delete:
                 eraseDigit();
                 event->accept();
                 return;
@@ -250,12 +273,11 @@ void DateField::typeSeparator() {
 
 void DateField::eraseDigit() {
     m_movedOnByItself = false;
-    if (!m_typed[m_place] && m_place > 0) --m_place;
-    if (auto &digits = m_typed[m_place]) {
-        digits->chop(1);
-        // A place emptied shows the field's date again, as before it was typed into.
-        if (digits->isEmpty()) digits.reset();
-    }
+    // From a place with nothing typed in it, back into the place before.
+    if ((!m_typed[m_place] || m_typed[m_place]->isEmpty()) && m_place > 0) --m_place;
+    // A place erased stays empty, shown so, rather than showing the field's date again.
+    m_typed[m_place].emplace(m_typed[m_place].value_or(m_shown[m_place]));
+    m_typed[m_place]->chop(1);
     showTyping();
 }
 

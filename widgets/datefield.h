@@ -23,11 +23,16 @@
 // ("2021-12-31") form, and so do the context menu's "Vložit", the middle button and a drop;
 // any other text pasted is refused the same way.
 //
+// Backspace and Delete erase the typing digit by digit, a place left empty is refused, and Esc
+// gives up the typing. Keys that only change a keyboard's level (Shift, which a Czech keyboard
+// needs for its digits) and letters change nothing; any other key (Enter, the arrows, the
+// calendar's key) first takes what was typed.
+//
 // Tab leaves the field at once instead of walking through day, month and year first: the
 // keyboard order of a window goes field by field, and no other key leaves it. Reached by Tab
-// or Shift+Tab, the field selects its first place, where a whole date typed begins; a click selects
-// the day, month or year under the pointer, so that typing overwrites it. The arrow keys step
-// the place they are in, as Qt's field does.
+// or Shift+Tab, the field selects its first place, where a whole date typed begins; a click
+// selects the day, month or year under the pointer, so that typing overwrites it. The arrow
+// keys step the place they are in, as Qt's field does.
 namespace widgets {
 
 class DateField : public QDateEdit {

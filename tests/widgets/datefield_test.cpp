@@ -33,7 +33,8 @@ struct Row {
     std::string name;
     const char *shown;  // the field's date before, dd.MM.yyyy
     Start start;
-    // Typed key by key; "\t" is Tab, "\n" Enter, "\b" Backspace, "\x1b" Esc.
+    // Typed key by key; "\t" is Tab, "\n" Enter, "\b" Backspace, "\x7f" Delete, "\x1b" Esc;
+    // "^" types the next character with Shift held.
     std::string keys;
     const char *expected;  // what the field shows and holds afterwards
     const char *reason;    // the refusal's reason; "" when the date was taken
@@ -80,14 +81,28 @@ protected:
 
     // Each key is sent to the widget that has the focus, as the keyboard would.
     void press(const std::string &keys) {
+        bool shifted = false;
         for (const char c : keys) {
             QWidget *target = QApplication::focusWidget();
             ASSERT_NE(target, nullptr);
+            if (c == '^') {
+                shifted = true;
+                continue;
+            }
+            if (shifted) {
+                // As a Czech keyboard gives its top row's digits: Shift down, the key, Shift up.
+                shifted = false;
+                QTest::keyPress(target, Qt::Key_Shift);
+                QTest::keyClick(target, c, Qt::ShiftModifier);
+                QTest::keyRelease(target, Qt::Key_Shift, Qt::ShiftModifier);
+                continue;
+            }
             switch (c) {
                 case '\t': QTest::keyClick(target, Qt::Key_Tab); break;
                 case '\n': QTest::keyClick(target, Qt::Key_Return); break;
                 case '\b': QTest::keyClick(target, Qt::Key_Backspace); break;
                 case '\x1b': QTest::keyClick(target, Qt::Key_Escape); break;
+                case '\x7f': QTest::keyClick(target, Qt::Key_Delete); break;
                 default: QTest::keyClick(target, c); break;
             }
         }
@@ -171,6 +186,9 @@ TEST_F(DateFieldTest, TypedDates) {
         {"day and month, then Tab",        "15.06.2021", Start::ClickDay, "3.7\t",              "03.07.2021", ""},
         {"corrected with Backspace",       "15.06.2021", Start::ClickDay, "31.13\b2.2021",      "31.12.2021", ""},
         {"Backspace over a separator",     "15.06.2021", Start::ClickDay, "31.\b\b2.12.2021",   "02.12.2021", ""},
+        {"Czech keyboard: Shift digits",   "15.06.2021", Start::ClickDay, "^3^1.^1^2.^2^0^2^1", "31.12.2021", ""},
+        {"letters change nothing",         "15.06.2021", Start::ClickDay, "3x1.1a2.2021",       "31.12.2021", ""},
+        {"day erased and typed again",     "15.06.2021", Start::ClickDay, "\b20\n",            "20.06.2021", ""},
         {"Esc keeps the date",             "15.06.2021", Start::ClickDay, "3\x1b",              "15.06.2021", ""},
         {"leap day 2000",                  "01.03.2000", Start::ClickDay, "29.02.2000",         "29.02.2000", ""},
         {"New Year's Day",                 "15.06.2021", Start::ClickDay, "01.01.2020",         "01.01.2020", ""},
@@ -194,6 +212,10 @@ TEST_F(DateFieldTest, ShowsTheTypingAndKeepsItsDateUntilItIsWhole) {
         {"one month digit",            "31.1",     "31.1.2021"},
         {"short day, separator",       "5.",       "5.06.2021"},
         {"part of the year",           "31.12.20", "31.12.20"},
+        {"Backspace empties the day",  "\b",       ".06.2021"},
+        {"Delete empties the day",     "\x7f",     ".06.2021"},
+        {"typed, then erased",         "3\b",      ".06.2021"},
+        {"back into the shown day",    "31.\b",    "3.06.2021"},
     };
     // clang-format on
     for (const auto &row : rows) {
@@ -222,6 +244,7 @@ TEST_F(DateFieldTest, ImpossibleDatesAreRefused) {
         {"month 13",                       "15.06.2021", Start::ClickDay, "15.13.2024",         "15.06.2021", "Měsíc musí být 1 až 12."},
         {"month 0",                        "15.06.2021", Start::ClickDay, "15.0.2024\n",        "15.06.2021", "Měsíc musí být 1 až 12."},
         {"31 June by the day alone",       "15.06.2021", Start::ClickDay, "31\n",               "15.06.2021", "Červen má jen 30 dní."},
+        {"day erased, then Tab",           "15.06.2021", Start::ClickDay, "\b\t",              "15.06.2021", "Den musí být 1 až 31."},
         {"two-digit year, Tab",            "15.06.2021", Start::ClickDay, "1.2.24\t",           "15.06.2021", "Rok zadejte čtyřmi číslicemi."},
         {"a digit after the year",         "15.06.2021", Start::ClickDay, "31.12.20215\t",      "31.12.2021", "Rok zadejte čtyřmi číslicemi."},
     });
