@@ -56,7 +56,7 @@ struct DiscountRate {
 struct RateTable {
     std::vector<RepoRate> repoRates;          // ascending by validFrom, no two on one day
     std::vector<DiscountRate> discountRates;  // ascending by validFrom, no two on one day
-    std::vector<RateRegime> regimes;          // ascending by from, none overlapping
+    std::vector<RateRegime> regimes;  // ascending by from, none overlapping
     // No repo rate changed after the last row up to this day; a reference day after it is not
     // in the table.
     std::optional<Date> completeUpTo;
