@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -13,7 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/statutoryrates.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -256,4 +258,13 @@ void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files) {
                                platform::MessageIcon::Information);
 }
 
-}  // namespace app
+}  // namespace cli
+
+namespace cli {
+
+void answerFilesToOpen(QWidget *window, const QStringList &files) {
+    if (files.isEmpty()) return;
+    QTimer::singleShot(0, window, [window, files] { sayAccountFilesCannotOpenYet(window, files); });
+}
+
+}  // namespace cli

@@ -12,7 +12,7 @@ class QWidget;
 // The program's command line. A command (an option such as --statement) runs before any
 // window or QApplication exists, prints its answer and ends the program, so it needs no display.
 // Without a command the program starts its windows, and plain file arguments are files to open.
-namespace app {
+namespace cli {
 
 // What the arguments ask for.
 struct Invocation {
@@ -52,4 +52,8 @@ QStringList filesToOpen(const QStringList &arguments);
 // Tells the user, over `window`, that this version cannot open the account files it was given.
 void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files);
 
-}  // namespace app
+// Answers the files given to open once `window`, just shown, is up: when the event loop next
+// runs, so that the message stands over a window already drawn.
+void answerFilesToOpen(QWidget *window, const QStringList &files);
+
+}  // namespace cli
