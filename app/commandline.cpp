@@ -102,7 +102,8 @@ struct FileBytes {
 // One byte more than `limit`, so that a reader can say the file is too big.
 FileBytes readBytes(const QString &path, std::size_t limit) {
     QFile file(path);
-    if (!QFileInfo(path).isFile()) return {std::nullopt, "soubor neexistuje"};
+    if (!QFileInfo::exists(path)) return {std::nullopt, "soubor neexistuje"};
+    if (!QFileInfo(path).isFile()) return {std::nullopt, "není to soubor"};
     if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "soubor nelze otevřít"};
     const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
     if (file.error() != QFileDevice::NoError) return {std::nullopt, "soubor nelze přečíst"};

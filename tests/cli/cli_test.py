@@ -96,6 +96,7 @@ CASES = [
       contains("15. 7. 1994")]),
     ("missing_file", ["--statement", "neni.korvato"], None, 1, [empty],
      [contains("neni.korvato: soubor neexistuje\n")]),
+    ("a_folder", ["--statement", "."], None, 1, [empty], [contains(".: není to soubor\n")]),
     ("no_file", ["--statement"], None, 2, [empty],
      [contains("za --statement chybí soubor\n"), contains("Použití:")]),
     ("unknown_format", ["--statement", "ucet.korvato", "--format", "xlsx"], None, 2, [empty],
