@@ -9,6 +9,7 @@ statutory rate file is the one a case writes there.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -110,9 +111,47 @@ CASES = [
 ]
 
 
+# smluvni.korvato: 10 000,00 due 31 Jan 2024 at 8 % a year, to 31 Dec 2024: 1 Feb - 31 Dec 2024
+# is 29 + 31 + 30 + 31 + 30 + 31 + 31 + 30 + 31 + 30 + 31 = 335 days (a leap year, counted as
+# days like any other): 10 000 x 8 x 335 / 36 500 = 734,2466 -> 734,25; in all 10 734,25.
+CONTRACTUAL_TOTAL = "  Celkem                    10 734,25 Kč\n"
+
+# A copy of the program with nothing beside it: no statutory rate table.
+ALONE_CASES = [
+    ("alone_statutory", ["--statement", os.path.join(HERE, "ucet.korvato")], 1, [empty],
+     [contains("zakonna-sazba.txt: soubor nebyl nalezen.")]),
+    ("alone_contractual", ["--statement", os.path.join(HERE, "smluvni.korvato")], 0,
+     [contains(CONTRACTUAL_TOTAL)], [empty]),
+]
+
+
+def check_result(name, result, status, out_checks, err_checks):
+    try:
+        assert result.returncode == status, \
+            f"exit {result.returncode}, expected {status}; stderr:\n{result.stderr.decode()}"
+        if name == "csv":
+            starts_with_bom(result.stdout)
+        out = result.stdout.decode("utf-8")
+        err = result.stderr.decode("utf-8")
+        for check in out_checks:
+            check(out)
+        for check in err_checks:
+            check(err)
+        print(f"ok   {name}")
+        return 0
+    except AssertionError as error:
+        print(f"FAIL {name}: {error}")
+        return 1
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     failures = 0
+    for name, args, status, out_checks, err_checks in ALONE_CASES:
+        with tempfile.TemporaryDirectory() as home:
+            os.mkdir(os.path.join(home, "bin"))
+            alone = shutil.copy(program, os.path.join(home, "bin"))
+            failures += check_result(name, run(alone, args, home), status, out_checks, err_checks)
     for name, args, user_table, status, out_checks, err_checks in CASES:
         with tempfile.TemporaryDirectory() as home:
             if user_table is not None:
@@ -121,21 +160,7 @@ def main():
                           encoding="utf-8") as f:
                     f.write(user_table)
             result = run(program, args, home)
-        try:
-            assert result.returncode == status, \
-                f"exit {result.returncode}, expected {status}; stderr:\n{result.stderr.decode()}"
-            if name == "csv":
-                starts_with_bom(result.stdout)
-            out = result.stdout.decode("utf-8")
-            err = result.stderr.decode("utf-8")
-            for check in out_checks:
-                check(out)
-            for check in err_checks:
-                check(err)
-            print(f"ok   {name}")
-        except AssertionError as error:
-            failures += 1
-            print(f"FAIL {name}: {error}")
+        failures += check_result(name, result, status, out_checks, err_checks)
     return 1 if failures else 0
 
 
