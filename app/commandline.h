@@ -14,7 +14,8 @@ class QWidget;
 // Without a command the program starts its windows, and plain file arguments are files to open.
 namespace cli {
 
-// What the arguments ask for.
+// What the arguments ask for. A further command adds its kind here, its options to those that
+// make a command (commandline.cpp), a reader of its arguments and a branch of runCommandLine.
 struct Invocation {
     enum class Kind {
         Windows,    // no command: the startup screen and the main window, as always
