@@ -306,8 +306,13 @@ public:
 
     bool parse_error(std::size_t position, const std::string &,
                      const nlohmann::detail::exception &ex) {
-        const std::string reason = syntaxReason(ex.what());
-        const std::string_view what = ex.what();
+        // The parser's message ends with the text it last read, which comes from the file and
+        // may say anything: only what stands before it is the parser's own.
+        std::string_view what = ex.what();
+        what = what.substr(0, what.find("; last read:"));
+        const std::string reason = syntaxReason(std::string(what));
+        // The parser counts a read of the end of the bytes as a byte.
+        position = std::min(position, m_reading.bytes().size());
         // The parser stops on the byte it cannot take, or after a whole token it did not expect:
         // the place is that byte, or where that token starts.
         std::size_t offset = position > 0 ? position - 1 : 0;

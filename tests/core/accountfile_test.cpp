@@ -287,6 +287,9 @@ TEST(AccountFile, EachErrorWithItsPlaceAndField) {
          25, "", "čeká se čárka nebo uzavírací závorka }"},
         {"missing_colon", fileWith(with([](Slots &s) { s.extra = R"(, "x" 1)"; })), 15, 8, "",
          "chybí dvojtečka"},
+        // The parser's own words inside the file do not mislead the reader.
+        {"parser_words_in_a_string", R"({"format": "unexpected number literal;&4kla)", 1, 43, "",
+         "chybí uzavírací uvozovky"},
         {"line_end_in_string", fileWith(with([](Slots &s) { s.castka = R"("12100.00})"; })), 7, 26,
          "", "řídicí znak"},
         {"not_utf8", fileWith(with([](Slots &s) { s.castka = "\"\xff\""; })), 7, 15, "", "UTF-8"},
