@@ -1,10 +1,9 @@
 #include "core/account.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
-#include <numeric>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace korvato::account {
@@ -65,8 +64,9 @@ Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t d
 }
 
 // A statutory rate is hundredths of a percent per year; the formulas take millionths.
-PeriodRate periodRateOf(const StatutoryRate &rate) {
-    return PeriodRate{RateMicros{rate.rate} * 10'000, RateUnit::PercentPerYear, rate};
+PeriodRate periodRateOf(StatutoryRate &&rate) {
+    const RateMicros value = RateMicros{rate.rate} * 10'000;
+    return PeriodRate{value, RateUnit::PercentPerYear, std::move(rate)};
 }
 
 struct InvoiceState {
@@ -86,6 +86,63 @@ struct InvoiceState {
         return Wide(costsClaimed - costsPaid) + interestAccrued - interestPaid + principal;
     }
 };
+
+// Invoice numbers to their indices: open addressing over one array, so that an account of
+// 100 000 invoices costs one allocation rather than one per invoice, and a look-up compares
+// stored hashes before it reads an invoice's number.
+class NumberIndex {
+public:
+    void reserve(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+    }
+
+    // Adds invoice `index` under `number`; returns the invoice already there under it, if any.
+    std::optional<std::size_t> add(std::string_view number, std::size_t index,
+                                   const std::vector<Invoice> &invoices) {
+        const std::size_t hash = std::hash<std::string_view>{}(number);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            Slot &slot = m_slots[at];
+            if (slot.index == kEmpty) {
+                slot = Slot{hash, index};
+                return std::nullopt;
+            }
+            if (slot.hash == hash && invoices[slot.index].number == number) return slot.index;
+        }
+    }
+
+    std::optional<std::size_t> find(std::string_view number,
+                                    const std::vector<Invoice> &invoices) const {
+        const std::size_t hash = std::hash<std::string_view>{}(number);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const Slot &slot = m_slots[at];
+            if (slot.index == kEmpty) return std::nullopt;
+            if (slot.hash == hash && invoices[slot.index].number == number) return slot.index;
+        }
+    }
+
+private:
+    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t index = kEmpty;
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
+
+// A day and a position in one integer: sorted, they give the days in order and, within a
+// day, the order listed. Positions stay below 2^31 (checked before).
+std::int64_t dayAndPosition(sys_days day, std::size_t position) {
+    return std::int64_t{day.time_since_epoch().count()} * (std::int64_t{1} << 32) +
+           static_cast<std::int64_t>(position);
+}
+
+std::size_t positionOf(std::int64_t key) { return static_cast<std::size_t>(key & 0xFFFF'FFFF); }
+
+constexpr std::size_t kMaxItems = std::size_t{1} << 31;
 
 class Engine {
 public:
@@ -119,9 +176,11 @@ private:
     const RateTable &m_rates;
     sys_days m_asOf;
     std::vector<InvoiceState> m_states;
-    std::vector<std::size_t> m_byDueDate;  // the order unnamed payments go in
-    std::size_t m_nextUnpaid = 0;          // into m_byDueDate: the ones before are paid in full
-    std::unordered_map<std::string_view, std::size_t> m_byNumber;
+    std::vector<std::int64_t> m_byDueDate;  // the order unnamed payments go in: dayAndPosition
+    std::size_t m_nextUnpaid = 0;           // into m_byDueDate: the ones before are paid in full
+    NumberIndex m_byNumber;
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> m_named;  // per payment: the invoice it names, or kNone
     std::optional<Refusal> m_refusal;
 };
 
@@ -129,11 +188,14 @@ bool Engine::validate() {
     const Account &account = m_account;
     if (!isUsableDate(account.asOf)) return refuse(std::nullopt, "Den „ke dni“ není platné datum.");
     m_asOf = sys_days{account.asOf};
+    if (account.invoices.size() >= kMaxItems || account.payments.size() >= kMaxItems) {
+        return refuse(std::nullopt, "Účet má víc faktur nebo úhrad, než program spočítá.");
+    }
     m_states.resize(account.invoices.size());
     m_byNumber.reserve(account.invoices.size());
     for (std::size_t i = 0; i < account.invoices.size(); ++i) {
         const Invoice &invoice = account.invoices[i];
-        if (!m_byNumber.emplace(invoice.number, i).second) {
+        if (m_byNumber.add(invoice.number, i, account.invoices)) {
             return refuse(i, "Číslo faktury „" + invoice.number + "“ je v účtu dvakrát.");
         }
         if (!isUsableDate(invoice.dueDate)) {
@@ -157,24 +219,31 @@ bool Engine::validate() {
         state.nextDay = state.firstDay;
         state.principal = invoice.amount;
     }
+    m_named.assign(account.payments.size(), kNone);
     for (std::size_t p = 0; p < account.payments.size(); ++p) {
         const Payment &payment = account.payments[p];
-        const std::string which = "Úhrada č. " + std::to_string(p + 1);
-        if (!isUsableDate(payment.date)) return refuse(std::nullopt, which + " nemá platné datum.");
-        if (payment.amount < 0 || payment.amount > kMaxAmount) {
-            return refuse(std::nullopt, which + ": částka leží mimo 0 až 999 999 999 999,99 Kč.");
+        auto which = [p] { return "Úhrada č. " + std::to_string(p + 1); };
+        if (!isUsableDate(payment.date)) {
+            return refuse(std::nullopt, which() + " nemá platné datum.");
         }
-        if (payment.invoice && !m_byNumber.contains(*payment.invoice)) {
-            return refuse(std::nullopt, which + " ze dne " + czechText(payment.date) +
-                                            " jmenuje fakturu „" + *payment.invoice +
-                                            "“, která v účtu není.");
+        if (payment.amount < 0 || payment.amount > kMaxAmount) {
+            return refuse(std::nullopt, which() + ": částka leží mimo 0 až 999 999 999 999,99 Kč.");
+        }
+        if (payment.invoice) {
+            const auto named = m_byNumber.find(*payment.invoice, account.invoices);
+            if (!named) {
+                return refuse(std::nullopt, which() + " ze dne " + czechText(payment.date) +
+                                                " jmenuje fakturu „" + *payment.invoice +
+                                                "“, která v účtu není.");
+            }
+            m_named[p] = *named;
         }
     }
     m_byDueDate.resize(account.invoices.size());
-    std::iota(m_byDueDate.begin(), m_byDueDate.end(), std::size_t{0});
-    std::stable_sort(m_byDueDate.begin(), m_byDueDate.end(), [&](std::size_t a, std::size_t b) {
-        return m_states[a].due < m_states[b].due;
-    });
+    for (std::size_t i = 0; i < m_states.size(); ++i) {
+        m_byDueDate[i] = dayAndPosition(m_states[i].due, i);
+    }
+    std::sort(m_byDueDate.begin(), m_byDueDate.end());
     return true;
 }
 
@@ -189,17 +258,19 @@ bool Engine::rateOn(std::size_t index, sys_days day, sys_days until, PeriodRate 
         rate = PeriodRate{invoice.rate.value, invoice.rate.unit, std::nullopt};
         return true;
     }
-    const StatutoryRateResult found = statutoryRateOn(m_rates, invoice.dueDate, Date{day});
+    StatutoryRateResult found = statutoryRateOn(m_rates, invoice.dueDate, Date{day});
     if (!found.ok()) return refuseInvoice(index, rateUnknownReason(*found.unknown));
-    rate = periodRateOf(*found.rate);
-    if (!changesEveryHalfYear(*found.rate)) return true;
+    const bool halfYearly = changesEveryHalfYear(*found.rate);
+    const int value = found.rate->rate;
+    rate = periodRateOf(std::move(*found.rate));
+    if (!halfYearly) return true;
     // A half-year whose repo rate gives the same rate is no change: the period runs on.
     const InvoiceState &state = m_states[index];
     sys_days boundary{nextHalfYearStart(Date{std::max(day, state.firstDelayDay)})};
     while (boundary <= until) {
         const StatutoryRateResult then = statutoryRateOn(m_rates, invoice.dueDate, Date{boundary});
         if (!then.ok()) return refuseInvoice(index, rateUnknownReason(*then.unknown));
-        if (then.rate->rate != found.rate->rate) {
+        if (then.rate->rate != value) {
             next = boundary;
             return true;
         }
@@ -231,6 +302,8 @@ bool Engine::accrue(std::size_t index, sys_days day) {
         const Wide interest = interestFor(state.principal, rate.value, rate.unit, count);
         state.interestAccrued += interest;
         if (state.interestAccrued > kMaxFigure) return refuseOverflow(index);
+        // Most invoices end with one or two periods: one allocation for them.
+        if (state.periods.empty()) state.periods.reserve(2);
         state.periods.push_back(Period{Date{state.nextDay}, Date{to}, static_cast<int>(count),
                                        state.principal, std::move(rate),
                                        static_cast<Money>(interest)});
@@ -267,7 +340,7 @@ bool Engine::credit(std::size_t index, sys_days day, Money &left, PaymentStateme
 // passed over here are never looked at again.
 bool Engine::creditUnnamed(sys_days day, Money &left, PaymentStatement &payment) {
     while (left > 0 && m_nextUnpaid < m_byDueDate.size()) {
-        const std::size_t index = m_byDueDate[m_nextUnpaid];
+        const std::size_t index = positionOf(m_byDueDate[m_nextUnpaid]);
         if (!accrue(index, day)) return false;
         if (m_states[index].unpaid() == 0) {
             ++m_nextUnpaid;
@@ -284,28 +357,35 @@ StatementResult Engine::run() {
     Statement statement;
     statement.payments.resize(account.payments.size());
 
-    // Payments of one day are taken in the order listed.
-    std::vector<std::size_t> order;
+    // Payments of one day are taken in the order listed. What the loop needs of each payment
+    // travels with it through the sort, so that the loop reads them in one sweep rather than
+    // jumping about the account's list.
+    struct Due {
+        std::int64_t key;  // dayAndPosition
+        Money amount;
+        std::size_t named;
+    };
+    std::vector<Due> order;
     order.reserve(account.payments.size());
     for (std::size_t p = 0; p < account.payments.size(); ++p) {
-        if (sys_days{account.payments[p].date} <= m_asOf) {
-            order.push_back(p);
-        } else {
+        const Payment &payment = account.payments[p];
+        const sys_days day{payment.date};
+        if (day > m_asOf) {
             statement.payments[p].counted = false;
+        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
+            order.push_back(Due{dayAndPosition(day, p), payment.amount, m_named[p]});
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return sys_days{account.payments[a].date} < sys_days{account.payments[b].date};
-    });
+    std::sort(order.begin(), order.end(), [](const Due &a, const Due &b) { return a.key < b.key; });
 
     Wide overpayment = 0;
-    for (const std::size_t p : order) {
-        const Payment &payment = account.payments[p];
+    for (const Due &due : order) {
+        const std::size_t p = positionOf(due.key);
         PaymentStatement &out = statement.payments[p];
-        const sys_days day{payment.date};
-        Money left = payment.amount;
-        if (payment.invoice) {
-            if (!credit(m_byNumber.at(*payment.invoice), day, left, out)) {
+        const sys_days day{days{due.key >> 32}};
+        Money left = due.amount;
+        if (due.named != kNone) {
+            if (!credit(due.named, day, left, out)) {
                 return StatementResult{std::nullopt, m_refusal};
             }
         }
@@ -316,11 +396,13 @@ StatementResult Engine::run() {
 
     Totals totals;
     Wide principal = 0, interest = 0, costs = 0;
-    statement.invoices.resize(account.invoices.size());
+    // Each invoice's figures are written once, here: a vector sized up front would be cleared
+    // first and written again, twice the memory traffic on a large account.
+    statement.invoices.reserve(account.invoices.size());
     for (std::size_t i = 0; i < account.invoices.size(); ++i) {
         if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
         InvoiceState &state = m_states[i];
-        InvoiceStatement &out = statement.invoices[i];
+        InvoiceStatement &out = statement.invoices.emplace_back();
         out.interestAccrued = static_cast<Money>(state.interestAccrued);
         out.interestPaid = state.interestPaid;
         out.interestRemaining = out.interestAccrued - out.interestPaid;

@@ -94,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             statutoryRateOn(*table, due, Date{sys_days{due} + days{40 * data[size - 1 - i]}});
         if (later.ok() == later.unknown.has_value()) std::abort();
         if (!later.ok() && rateUnknownReason(*later.unknown).empty()) std::abort();
-        return 0;
     }
+    return 0;
+}

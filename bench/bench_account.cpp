@@ -1,0 +1,175 @@
+// The cost of computing a debtor's account against the number of its invoices, and per invoice
+// against the main window's single recalculation. The run ends with the two ratios that must
+// stay low: 100 000 invoices against 10 000 (linear: about 10×) and one invoice of the large
+// account against one recalculation.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/account.h"
+#include "core/numbers.h"
+#include "core/penalty.h"
+
+using namespace korvato;
+using namespace korvato::account;
+using namespace std::chrono;
+
+namespace {
+
+const RateTable &rates() {
+    static const RateTable table = [] {
+        std::ifstream file(KORVATO_SOURCE_DIR "/resources/help/zakonna-sazba.txt",
+                           std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        RateTableResult result = readRateTable(bytes.str(), RateFileKind::Shipped);
+        if (!result.ok()) {
+            std::fprintf(stderr, "rate table: %s\n", result.error->what.c_str());
+            std::abort();
+        }
+        return std::move(*result.table);
+    }();
+    return table;
+}
+
+// A ledger as a creditor keeps it: invoices in the order they fell due, about thirty a day,
+// every third at the statutory rate and one in thirty from 2009, whose rate follows the
+// half-years; the rest at contractual rates in all six units. Each invoice has three payments,
+// two naming it and one naming none (it goes to the earliest due), all before "ke dni", which
+// lies well after the last due date. The work per invoice (periods, payment parts; the benchmark
+// reports both) stays the same for any size.
+Account makeAccount(int invoices) {
+    Account account;
+    account.claimRecoveryCosts = true;
+    account.invoices.reserve(static_cast<std::size_t>(invoices));
+    account.payments.reserve(static_cast<std::size_t>(invoices) * 3);
+    const sys_days first{Date{year{2014}, January, day{1}}};
+    const sys_days halfYearly{Date{year{2009}, March, day{15}}};
+    sys_days last = first;
+    for (int i = 0; i < invoices; ++i) {
+        Invoice invoice;
+        invoice.number = "FV-" + std::to_string(100000 + i);
+        const sys_days due = i % 30 == 0 ? halfYearly + days{i % 97} : first + days{i / 30};
+        last = std::max(last, due);
+        invoice.dueDate = Date{due};
+        invoice.amount = 50'000 + (i * 7919) % 5'000'000;
+        if (i % 3 != 0) {
+            invoice.rate.statutory = false;
+            invoice.rate.unit = kRateUnitsInListOrder[static_cast<std::size_t>(i % 6)];
+            invoice.rate.value = 50'000 + (i % 11) * 10'000;
+        }
+        account.invoices.push_back(std::move(invoice));
+        // The old half-yearly ones are paid in full at once, the surplus going on to the
+        // earliest due. The rest pay two quarters naming the invoice and a small sum naming
+        // none: every payment then touches the same number of invoices whatever the size of the
+        // ledger, where larger unnamed sums would pay ever older debts the longer the ledger.
+        const Money amount = account.invoices.back().amount;
+        const std::string &number = account.invoices.back().number;
+        const Money first = i % 30 == 0 ? 2 * amount : amount / 4;
+        account.payments.push_back(Payment{Date{due + days{20 + i % 40}}, first, number});
+        account.payments.push_back(Payment{Date{due + days{90 + i % 200}}, amount / 4, number});
+        account.payments.push_back(
+            Payment{Date{due + days{300 + i % 400}}, amount / 20, std::nullopt});
+    }
+    account.asOf = Date{last + days{800}};
+    return account;
+}
+
+void BM_Statement(benchmark::State &state) {
+    const Account account = makeAccount(static_cast<int>(state.range(0)));
+    const RateTable &table = rates();
+    // The work per invoice, which must not grow with the account: periods and payment parts.
+    {
+        const StatementResult once = computeStatement(account, table);
+        if (!once.ok()) {
+            state.SkipWithError(once.refusal->reason.c_str());
+            return;
+        }
+        std::size_t periods = 0, parts = 0;
+        for (const auto &invoice : once.statement->invoices) periods += invoice.periods.size();
+        for (const auto &payment : once.statement->payments) parts += payment.parts.size();
+        const auto count = static_cast<double>(state.range(0));
+        state.counters["periods"] = static_cast<double>(periods) / count;
+        state.counters["parts"] = static_cast<double>(parts) / count;
+    }
+    for (auto _ : state) {
+        StatementResult result = computeStatement(account, table);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Statement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The main window's own recalculation, as bench_core measures it.
+void BM_MainWindowRecalculation(benchmark::State &state) {
+    const NumberFormat format = czechNumberFormat();
+    for (auto _ : state) {
+        auto result = vypocet({"366", "1 234 567.89", "8.05", "% ročně", "12,34"}, format);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_MainWindowRecalculation);
+
+// Keeps each run's time per iteration, to print the ratios once every benchmark has run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        // CPU time: the build machine is shared, and waiting for a core is not the engine's.
+        // With repetitions the median stands for the benchmark.
+        for (const Run &run : runs) {
+            if (run.iterations <= 0 || run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string name = run.run_name.str();
+            if (!median && m_fromMedian.contains(name)) continue;
+            m_seconds[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            if (median) m_fromMedian.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const {
+        const double small = at("BM_Statement/10000"), large = at("BM_Statement/100000");
+        const double recalculation = at("BM_MainWindowRecalculation");
+        if (small <= 0 || large <= 0 || recalculation <= 0) return;
+        const double perInvoice = large / 100'000;
+        std::printf("\n100 000 against 10 000 invoices: %.2f× (at most 11×)\n", large / small);
+        std::printf(
+            "one invoice with 3 payments: %.0f ns, the main window's recalculation: "
+            "%.0f ns, %.2f× (at most 10×)\n",
+            perInvoice * 1e9, recalculation * 1e9, perInvoice / recalculation);
+    }
+
+private:
+    double at(const std::string &name) const {
+        const auto found = m_seconds.find(name);
+        return found == m_seconds.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> m_seconds;
+    std::set<std::string> m_fromMedian;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // A running program keeps the memory it freed and computes the next account in it. Without
+    // this, the C library hands large freed blocks back to the system and every iteration of the
+    // large account pays the system again for fresh pages, while the small one stays in reused
+    // memory: the ratio would measure the allocator's thresholds, not the engine.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
