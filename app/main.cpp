@@ -1,9 +1,12 @@
-// Starts Korvato: the startup screen, which opens the main window when its wait is over.
+// Starts Korvato: a command of the command line, which needs no window, or else the startup
+// screen, which opens the main window when its wait is over.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
+#include "app/commandline.h"
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
@@ -37,13 +40,23 @@ private:
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    // Before QApplication, which would want a display.
+    if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;
+
     QApplication app(argc, argv);
     QApplication::setStyle(new widgets::Style);
     QApplication::setApplicationName(QStringLiteral("Korvato"));
     QApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
     platform::installCzechTranslations(app);
 
-    auto *splash = new Splash([] { (new MainWindow)->show(); });
+    // Files given to open, such as an account a double-click on it hands over, are answered
+    // once the main window is up.
+    const QStringList files = cli::filesToOpen(QApplication::arguments().mid(1));
+    auto *splash = new Splash([files] {
+        auto *window = new MainWindow;
+        window->show();
+        cli::answerFilesToOpen(window, files);
+    });
     // The startup screen has no title bar and no task-bar entry, so it shows no icon; the
     // program icon is for the windows after it. Looked up in the desktop's icon theme, it can
     // cost more than the screen itself, so that waits until the screen is on show.
