@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/updaterates.h"
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
@@ -37,6 +38,7 @@ private:
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    if (const int code = runUpdateRatesCommand(argc, argv); code >= 0) return code;
     QApplication app(argc, argv);
     QApplication::setStyle(new widgets::Style);
     QApplication::setApplicationName(QStringLiteral("Korvato"));

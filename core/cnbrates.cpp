@@ -50,7 +50,8 @@ std::string isoText(Date date) {
 
 // "3.50", as the table file writes rates.
 std::string fileRateText(int hundredths) {
-    return std::to_string(hundredths / 100) + "." + twoDigits(static_cast<unsigned>(hundredths % 100));
+    return std::to_string(hundredths / 100) + "." +
+           twoDigits(static_cast<unsigned>(hundredths % 100));
 }
 
 std::optional<Date> parseDate(std::string_view field, Date today, std::string &error) {
@@ -193,8 +194,8 @@ CnbRateFileResult readCnbRateFile(std::string_view bytes, Date today) {
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (rows[i].validFrom == rows[i - 1].validFrom) {
             const auto [earlier, later] = std::minmax(rows[i - 1].line, rows[i].line);
-            return fail(later, "den " + cnbDateText(rows[i].validFrom) +
-                                   " už je uveden na řádku " + std::to_string(earlier));
+            return fail(later, "den " + cnbDateText(rows[i].validFrom) + " už je uveden na řádku " +
+                                   std::to_string(earlier));
         }
     }
     return CnbRateFileResult{std::move(file), std::nullopt};
@@ -219,8 +220,8 @@ int lineInForce(const std::vector<CnbRateRow> &rows, Date day) {
 
 // Compares a history with the table's rows of its kind from the table's first row up to
 // `knownUpTo`, the last day the table is sure of. The first disagreement by date is reported.
-std::optional<CnbMergeError> compare(const CnbRateFile &history,
-                                     const std::vector<KnownRow> &known, Date knownUpTo) {
+std::optional<CnbMergeError> compare(const CnbRateFile &history, const std::vector<KnownRow> &known,
+                                     Date knownUpTo) {
     if (known.empty()) return std::nullopt;
     const std::string kind = cnbKindText(history.kind);
     if (history.rows.empty() || history.rows.back().validFrom < known.back().validFrom) {
@@ -253,7 +254,8 @@ std::optional<CnbMergeError> compare(const CnbRateFile &history,
         } else if (file) {
             line = file->line;
             what = "ČNB uvádí změnu (" + kind + ") od " + cnbDateText(day) + " na " +
-                   cnbRateText(file->rate) + ", tabulka sazeb podle ní k tomu dni žádnou změnu nemá";
+                   cnbRateText(file->rate) +
+                   ", tabulka sazeb podle ní k tomu dni žádnou změnu nemá";
         } else {
             line = lineInForce(history.rows, day);
             what = "tabulka sazeb uvádí změnu (" + kind + ") od " + cnbDateText(day) + " na " +
@@ -299,25 +301,23 @@ CnbUpdateResult mergeCnbRates(const RateTable &table, std::string_view userFileT
         bool &kindSeen = seen[history.kind == CnbRateKind::Repo ? 0 : 1];
         if (kindSeen) {
             return failWith({CnbMergeProblem::Contradiction, history.kind, 0,
-                             "historie ČNB (" + cnbKindText(history.kind) +
-                                 ") je zadána dvakrát"});
+                             "historie ČNB (" + cnbKindText(history.kind) + ") je zadána dvakrát"});
         }
         kindSeen = true;
         if (!history.rows.empty() && history.rows.back().validFrom > completeUpTo) {
             return failWith({CnbMergeProblem::CompleteUpToTooEarly, history.kind,
                              history.rows.back().line,
-                             "historie ČNB (" + cnbKindText(history.kind) +
-                                 ") obsahuje změnu od " +
-                                 cnbDateText(history.rows.back().validFrom) +
-                                 ", tedy po dni " + cnbDateText(completeUpTo) +
-                                 ", do kterého má být úplná"});
+                             "historie ČNB (" + cnbKindText(history.kind) + ") obsahuje změnu od " +
+                                 cnbDateText(history.rows.back().validFrom) + ", tedy po dni " +
+                                 cnbDateText(completeUpTo) + ", do kterého má být úplná"});
         }
         if (history.kind == CnbRateKind::Repo) {
             std::vector<KnownRow> known;
-            for (const RepoRate &rate : table.repoRates) known.push_back({rate.validFrom, rate.rate});
+            for (const RepoRate &rate : table.repoRates)
+                known.push_back({rate.validFrom, rate.rate});
             // Without a "complete up to" day the table is sure of its rows only.
-            const Date knownUpTo = table.completeUpTo.value_or(
-                known.empty() ? Date{} : known.back().validFrom);
+            const Date knownUpTo =
+                table.completeUpTo.value_or(known.empty() ? Date{} : known.back().validFrom);
             if (auto error = compare(history, known, knownUpTo)) return failWith(*error);
             for (const CnbRateRow &row : history.rows) {
                 if (!table.completeUpTo || row.validFrom > *table.completeUpTo) {
@@ -334,7 +334,9 @@ CnbUpdateResult mergeCnbRates(const RateTable &table, std::string_view userFileT
         }
     }
     // The table is never shortened: a file saved earlier than the table's day adds nothing.
-    update.completeUpToMoved = !table.completeUpTo || completeUpTo > *table.completeUpTo;
+    // Only the repo history can tell that no repo change came before a day.
+    update.completeUpToMoved =
+        seen[0] && (!table.completeUpTo || completeUpTo > *table.completeUpTo);
     if (!update.completeUpToMoved) update.completeUpTo = *table.completeUpTo;
     if (update.nothingNew()) {
         update.userFileText = std::string(userFileText);
@@ -378,9 +380,10 @@ CnbUpdateResult mergeCnbRates(const RateTable &table, std::string_view userFileT
 
 std::vector<std::string> cnbUpdateSummaryLines(const CnbUpdate &update) {
     if (update.nothingNew()) {
-        return {"Nic nového: tabulka sazeb už obsahuje všechny změny repo sazby ČNB a je úplná "
-                "do " +
-                cnbDateText(update.completeUpTo) + "."};
+        return {
+            "Nic nového: tabulka sazeb už obsahuje všechny změny repo sazby ČNB a je úplná "
+            "do " +
+            cnbDateText(update.completeUpTo) + "."};
     }
     std::vector<std::string> lines;
     if (update.newRepoRates.empty()) {

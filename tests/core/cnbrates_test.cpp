@@ -46,7 +46,8 @@ TEST(CnbRateFile, ReadsRowsOrOneError) {
         {"newest_first_is_sorted", kRepoHeader + "20250509|3,50\n20250207|3,75\n",
          "2025-02-07=375@3 2025-05-09=350@2", 0, nullptr},
         {"bom_crlf_blanks_empty_lines",
-         "\xEF\xBB\xBF" "PLATNA_OD|CNB_REPO_SAZBA_V_%\r\n 20121102 | 0,05 \r\n\r\n",
+         "\xEF\xBB\xBF"
+         "PLATNA_OD|CNB_REPO_SAZBA_V_%\r\n 20121102 | 0,05 \r\n\r\n",
          "2012-11-02=5@2", 0, nullptr},
         {"point_one_decimal_whole", kRepoHeader + "20200327|1.5\n20200511|2\n",
          "2020-03-27=150@2 2020-05-11=200@3", 0, nullptr},
@@ -106,10 +107,10 @@ TEST(CnbRateFile, HeaderTellsTheKind) {
 // discount changes, as in the ČNB's published histories.
 RateTable table() {
     RateTable t;
-    t.repoRates = {{date(2024, 11, 8), 400, 1}, {date(2025, 2, 7), 375, 2},
-                   {date(2025, 5, 9), 350, 3}};
-    t.discountRates = {{date(2005, 1, 28), 125, 4}, {date(2005, 4, 1), 100, 5},
-                       {date(2005, 4, 29), 75, 6}};
+    t.repoRates = {
+        {date(2024, 11, 8), 400, 1}, {date(2025, 2, 7), 375, 2}, {date(2025, 5, 9), 350, 3}};
+    t.discountRates = {
+        {date(2005, 1, 28), 125, 4}, {date(2005, 4, 1), 100, 5}, {date(2005, 4, 29), 75, 6}};
     t.completeUpTo = date(2026, 2, 5);
     return t;
 }
@@ -167,49 +168,154 @@ TEST(CnbRateMerge, NewRowsContradictionsAndCutShortFiles) {
     using P = CnbMergeProblem;
     const Date known = date(2026, 2, 5);
     const MergeCase cases[] = {
-        {"new_change_and_day", {repoHistory({{date(2026, 3, 20), 325}}), discountHistory()},
-         date(2026, 4, 1), "2026-03-20=325", date(2026, 4, 1), false, {}, 0, nullptr},
-        {"two_new_changes", {repoHistory({{date(2026, 2, 6), 340}, {date(2026, 3, 20), 325}})},
-         date(2026, 3, 20), "2026-02-06=340 2026-03-20=325", date(2026, 3, 20), false, {}, 0,
+        {"new_change_and_day",
+         {repoHistory({{date(2026, 3, 20), 325}}), discountHistory()},
+         date(2026, 4, 1),
+         "2026-03-20=325",
+         date(2026, 4, 1),
+         false,
+         {},
+         0,
          nullptr},
-        {"only_a_later_day", {repoHistory()}, date(2026, 3, 1), "", date(2026, 3, 1), false, {}, 0,
+        {"two_new_changes",
+         {repoHistory({{date(2026, 2, 6), 340}, {date(2026, 3, 20), 325}})},
+         date(2026, 3, 20),
+         "2026-02-06=340 2026-03-20=325",
+         date(2026, 3, 20),
+         false,
+         {},
+         0,
          nullptr},
-        {"same_day_nothing_new", {repoHistory(), discountHistory()}, known, "", known, true, {}, 0,
+        {"only_a_later_day",
+         {repoHistory()},
+         date(2026, 3, 1),
+         "",
+         date(2026, 3, 1),
+         false,
+         {},
+         0,
          nullptr},
-        {"earlier_day_never_shortens", {repoHistory()}, date(2025, 12, 31), "", known, true, {}, 0,
+        {"same_day_nothing_new",
+         {repoHistory(), discountHistory()},
+         known,
+         "",
+         known,
+         true,
+         {},
+         0,
+         nullptr},
+        {"earlier_day_never_shortens",
+         {repoHistory()},
+         date(2025, 12, 31),
+         "",
+         known,
+         true,
+         {},
+         0,
          nullptr},
         {"other_rate_on_known_day",
          {history(CnbRateKind::Repo,
                   {{date(2024, 11, 8), 400}, {date(2025, 2, 7), 400}, {date(2025, 5, 9), 350}})},
-         date(2026, 4, 1), nullptr, {}, false, P::Contradiction, 3,
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::Contradiction,
+         3,
          "od 7. 2. 2025 je podle ČNB 4,00 %, tabulka sazeb uvádí 3,75 %"},
-        {"change_on_day_without_one", {repoHistory({{date(2025, 12, 1), 325}})}, date(2026, 4, 1),
-         nullptr, {}, false, P::Contradiction, 6, "od 1. 12. 2025 na 3,25 %"},
+        {"change_on_day_without_one",
+         {repoHistory({{date(2025, 12, 1), 325}})},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::Contradiction,
+         6,
+         "od 1. 12. 2025 na 3,25 %"},
         {"known_change_missing",
          {history(CnbRateKind::Repo, {{date(2024, 11, 8), 400}, {date(2025, 5, 9), 350}})},
-         date(2026, 4, 1), nullptr, {}, false, P::Contradiction, 2,
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::Contradiction,
+         2,
          "tabulka sazeb uvádí změnu (repo sazba) od 7. 2. 2025"},
         {"first_of_several_named",
          {history(CnbRateKind::Repo,
                   {{date(2024, 11, 8), 410}, {date(2025, 2, 7), 400}, {date(2025, 5, 9), 350}})},
-         date(2026, 4, 1), nullptr, {}, false, P::Contradiction, 2, "od 8. 11. 2024"},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::Contradiction,
+         2,
+         "od 8. 11. 2024"},
         {"cut_short",
          {history(CnbRateKind::Repo, {{date(2024, 11, 8), 400}, {date(2025, 2, 7), 375}})},
-         date(2026, 4, 1), nullptr, {}, false, P::CutShort, 3, "končí změnou od 7. 2. 2025"},
-        {"header_only_is_cut_short", {history(CnbRateKind::Repo, {})}, date(2026, 4, 1), nullptr,
-         {}, false, P::CutShort, 0, "neobsahuje žádnou změnu"},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::CutShort,
+         3,
+         "končí změnou od 7. 2. 2025"},
+        {"header_only_is_cut_short",
+         {history(CnbRateKind::Repo, {})},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::CutShort,
+         0,
+         "neobsahuje žádnou změnu"},
         {"discount_other_rate",
-         {repoHistory(), history(CnbRateKind::Discount, {{date(2005, 1, 28), 125},
-                                                         {date(2005, 4, 1), 100},
-                                                         {date(2005, 4, 29), 100}})},
-         date(2026, 4, 1), nullptr, {}, false, P::Contradiction, 4, "diskontní sazba od 29. 4. 2005"},
+         {repoHistory(),
+          history(CnbRateKind::Discount,
+                  {{date(2005, 1, 28), 125}, {date(2005, 4, 1), 100}, {date(2005, 4, 29), 100}})},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::Contradiction,
+         4,
+         "diskontní sazba od 29. 4. 2005"},
         {"discount_cut_short",
          {repoHistory(), history(CnbRateKind::Discount, {{date(2005, 1, 28), 125}})},
-         date(2026, 4, 1), nullptr, {}, false, P::CutShort, 2, "diskontní sazba"},
-        {"day_before_last_row", {repoHistory({{date(2026, 3, 20), 325}})}, date(2026, 3, 19),
-         nullptr, {}, false, P::CompleteUpToTooEarly, 6, "po dni 19. 3. 2026"},
-        {"repo_given_twice", {repoHistory(), repoHistory()}, date(2026, 4, 1), nullptr, {}, false,
-         P::Contradiction, 0, "zadána dvakrát"},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::CutShort,
+         2,
+         "diskontní sazba"},
+        {"day_before_last_row",
+         {repoHistory({{date(2026, 3, 20), 325}})},
+         date(2026, 3, 19),
+         nullptr,
+         {},
+         false,
+         P::CompleteUpToTooEarly,
+         6,
+         "po dni 19. 3. 2026"},
+        {"discount_alone_moves_nothing",
+         {discountHistory()},
+         date(2026, 4, 1),
+         "",
+         known,
+         true,
+         {},
+         0,
+         nullptr},
+        {"repo_given_twice",
+         {repoHistory(), repoHistory()},
+         date(2026, 4, 1),
+         nullptr,
+         {},
+         false,
+         P::Contradiction,
+         0,
+         "zadána dvakrát"},
     };
     for (const MergeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,8 +345,7 @@ struct TextCase {
 TEST(CnbRateMerge, UserFileText) {
     const TextCase cases[] = {
         {"no_file", "", "# Doplněno\nuplne-do 2026-04-01\nrepo 2026-03-20 3.25\n"},
-        {"own_lines_kept",
-         "# moje\nrepo 2025-05-09 3.50\nuplne-do 2026-01-31   # konec\n",
+        {"own_lines_kept", "# moje\nrepo 2025-05-09 3.50\nuplne-do 2026-01-31   # konec\n",
          "# moje\nrepo 2025-05-09 3.50\nuplne-do 2026-04-01\n\n# Doplněno\nrepo 2026-03-20 3.25\n"},
         {"no_final_line_end", "# moje",
          "# moje\n\n# Doplněno\nuplne-do 2026-04-01\nrepo 2026-03-20 3.25\n"},
@@ -251,9 +356,9 @@ TEST(CnbRateMerge, UserFileText) {
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const CnbUpdateResult result = mergeCnbRates(
-            table(), c.before, {repoHistory({{date(2026, 3, 20), 325}})}, date(2026, 4, 1),
-            "Doplněno");
+        const CnbUpdateResult result =
+            mergeCnbRates(table(), c.before, {repoHistory({{date(2026, 3, 20), 325}})},
+                          date(2026, 4, 1), "Doplněno");
         ASSERT_TRUE(result.ok()) << result.error->what;
         EXPECT_EQ(result.update->userFileText, c.after);
     }
@@ -270,8 +375,8 @@ TEST(CnbRateMerge, NothingNewKeepsTheFileAsItWas) {
 
 TEST(CnbRateMerge, ANoteCannotBreakTheFile) {
     // A note with a line break would start a line of its own, which the reader refuses.
-    const CnbUpdateResult result = mergeCnbRates(
-        table(), "", {repoHistory()}, date(2026, 3, 1), "a\nrepo 2030-01-01 9");
+    const CnbUpdateResult result =
+        mergeCnbRates(table(), "", {repoHistory()}, date(2026, 3, 1), "a\nrepo 2030-01-01 9");
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.update->userFileText, "# a repo 2030-01-01 9\nuplne-do 2026-03-01\n");
 }

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
     const std::size_t split = std::min(bytes.find('\0'), bytes.size());
     const CnbRateFileResult first = readCnbRateFile(bytes.substr(0, split), today);
-    const CnbRateFileResult second = readCnbRateFile(
-        split < bytes.size() ? bytes.substr(split + 1) : std::string_view(), today);
+    const CnbRateFileResult second =
+        readCnbRateFile(split < bytes.size() ? bytes.substr(split + 1) : std::string_view(), today);
     checkFile(first, today);
     checkFile(second, today);
     std::vector<CnbRateFile> histories;
@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const RateTableResult back = readRateTable(update.userFileText, RateFileKind::User);
     if (!back.ok()) std::abort();
     if (!update.nothingNew() && back.table->completeUpTo != update.completeUpTo) std::abort();
+    if (!update.nothingNew() && histories.empty()) std::abort();
     if (back.table->repoRates.size() != update.newRepoRates.size()) std::abort();
     if (cnbUpdateSummaryLines(update).empty()) std::abort();
     return 0;
