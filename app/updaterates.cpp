@@ -26,8 +26,7 @@ void print(std::FILE *stream, const QStringList &lines) {
 }
 
 int usage(const QString &problem) {
-    print(stderr, {problem, u"Použití:"_s,
-                   u"  korvato --update-rates [--timeout SEKUNDY]"_s,
+    print(stderr, {problem, u"Použití:"_s, u"  korvato --update-rates [--timeout SEKUNDY]"_s,
                    u"      stáhne sazby ČNB z www.cnb.cz (bez odpovědi do SEKUND, výchozí 30, "
                    "skončí)"_s,
                    u"  korvato --update-rates --from REPO.txt [--from DISKONT.txt] "
@@ -53,8 +52,8 @@ int runUpdateRatesCommand(int argc, char *argv[]) {
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QLatin1String(kCommand)) continue;
-        const bool takesValue = arg == u"--from"_s || arg == u"--complete-up-to"_s ||
-                                arg == u"--timeout"_s;
+        const bool takesValue =
+            arg == u"--from"_s || arg == u"--complete-up-to"_s || arg == u"--timeout"_s;
         if (!takesValue) return usage(u"Neznámý argument: %1"_s.arg(arg));
         if (i + 1 >= args.size()) return usage(u"Za %1 chybí hodnota."_s.arg(arg));
         const QString value = args[++i];
@@ -63,14 +62,16 @@ int runUpdateRatesCommand(int argc, char *argv[]) {
         } else if (arg == u"--complete-up-to"_s) {
             completeUpTo = QDate::fromString(value, u"yyyy-MM-dd"_s);
             if (!completeUpTo.isValid()) {
-                return usage(u"--complete-up-to %1: chybné datum, zadejte RRRR-MM-DD."_s.arg(value));
+                return usage(
+                    u"--complete-up-to %1: chybné datum, zadejte RRRR-MM-DD."_s.arg(value));
             }
         } else {
             bool ok = false;
             timeoutSeconds = value.toInt(&ok);
             if (!ok || timeoutSeconds < 1 || timeoutSeconds > kMaxTimeoutSeconds) {
-                return usage(u"--timeout %1: zadejte celý počet sekund od 1 do %2."_s.arg(value).arg(
-                    kMaxTimeoutSeconds));
+                return usage(
+                    u"--timeout %1: zadejte celý počet sekund od 1 do %2."_s.arg(value).arg(
+                        kMaxTimeoutSeconds));
             }
         }
     }
@@ -104,8 +105,8 @@ int runUpdateRatesCommand(int argc, char *argv[]) {
         outcome = platform::updateRatesFromFiles(files, completeUpTo,
                                                  u"ze souboru %1"_s.arg(names.join(u", "_s)));
     } else {
-        platform::RatesDownloadUpdate update(timeoutSeconds > 0 ? timeoutSeconds * 1000
-                                                                : platform::kRatesDownloadTimeoutMs);
+        platform::RatesDownloadUpdate update(
+            timeoutSeconds > 0 ? timeoutSeconds * 1000 : platform::kRatesDownloadTimeoutMs);
         QEventLoop loop;
         update.start({}, [&](const platform::RatesUpdateOutcome &done) {
             outcome = done;

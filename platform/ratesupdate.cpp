@@ -86,8 +86,8 @@ RatesDownloadModule *loadModule(QString &error) {
             static_cast<const RatesDownloadEntry *>(dlsym(handle, kRatesDownloadEntrySymbol));
         if (!entry || !entry->interfaceId || !entry->module ||
             std::strcmp(entry->interfaceId, KORVATO_RATESDOWNLOAD_INTERFACE) != 0) {
-            error = u"Soubor %1 není síťová část tohoto sestavení programu Korvato."_s.arg(
-                shown(path));
+            error =
+                u"Soubor %1 není síťová část tohoto sestavení programu Korvato."_s.arg(shown(path));
             return nullptr;
         }
         state.module = &entry->module();
@@ -112,10 +112,10 @@ QString problemText(korvato::CnbMergeProblem problem) {
 
 QStringList mergeFailureLines(const korvato::CnbMergeError &error, const QString &source) {
     const bool atLine = error.line > 0 && error.problem != korvato::CnbMergeProblem::CutShort;
-    const QString place = atLine ? u"Soubor %1, řádek %2,"_s.arg(source).arg(error.line)
-                                 : u"Soubor %1"_s.arg(source);
-    QStringList lines{u"%1 %2: %3."_s.arg(place, problemText(error.problem),
-                                           toQString(error.what))};
+    const QString place =
+        atLine ? u"Soubor %1, řádek %2,"_s.arg(source).arg(error.line) : u"Soubor %1"_s.arg(source);
+    QStringList lines{
+        u"%1 %2: %3."_s.arg(place, problemText(error.problem), toQString(error.what))};
     switch (error.problem) {
         case korvato::CnbMergeProblem::Contradiction:
             lines.append(
@@ -127,8 +127,9 @@ QStringList mergeFailureLines(const korvato::CnbMergeError &error, const QString
             lines.append(u"Soubor stáhněte znovu; přenos byl nejspíš přerušen."_s);
             break;
         case korvato::CnbMergeProblem::CompleteUpToTooEarly:
-            lines.append(u"Zadejte den, kdy byl soubor stažen (nejdříve den jeho poslední "
-                         "změny sazby)."_s);
+            lines.append(
+                u"Zadejte den, kdy byl soubor stažen (nejdříve den jeho poslední "
+                "změny sazby)."_s);
             break;
         case korvato::CnbMergeProblem::UserFileInvalid:
             lines.append(u"Opravte svůj soubor %1 a aktualizaci opakujte."_s.arg(
@@ -174,10 +175,10 @@ QList<QUrl> cnbHistoryUrls() {
 bool readRatesFile(const QString &path, RatesFile &file, QStringList &errorLines) {
     QFile in(path);
     if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) {
-        errorLines = failed({u"Soubor %1 nelze otevřít: %2."_s.arg(
-                                 shown(path), QFileInfo::exists(path) ? in.errorString()
-                                                                      : u"soubor neexistuje"_s),
-                             u"Zkontrolujte cestu k souboru a jeho oprávnění."_s});
+        errorLines = failed(
+            {u"Soubor %1 nelze otevřít: %2."_s.arg(
+                 shown(path), QFileInfo::exists(path) ? in.errorString() : u"soubor neexistuje"_s),
+             u"Zkontrolujte cestu k souboru a jeho oprávnění."_s});
         return false;
     }
     file.path = path;
@@ -203,14 +204,13 @@ RatesUpdateOutcome updateRatesFromFiles(const QList<RatesFile> &files, const QDa
     }
     std::vector<korvato::CnbRateFile> histories;
     for (const RatesFile &file : files) {
-        const korvato::CnbRateFileResult read =
-            korvato::readCnbRateFile(std::string_view(file.bytes.constData(),
-                                                      static_cast<std::size_t>(file.bytes.size())),
-                                     toDate(today));
+        const korvato::CnbRateFileResult read = korvato::readCnbRateFile(
+            std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+            toDate(today));
         if (!read.ok()) {
-            const QString place = read.error->line > 0
-                                      ? u"%1, řádek %2"_s.arg(shown(file.path)).arg(read.error->line)
-                                      : shown(file.path);
+            const QString place =
+                read.error->line > 0 ? u"%1, řádek %2"_s.arg(shown(file.path)).arg(read.error->line)
+                                     : shown(file.path);
             outcome.lines = failed(
                 {u"%1: nejde o platnou historii sazeb ČNB: %2."_s.arg(place,
                                                                       toQString(read.error->what)),
@@ -274,16 +274,17 @@ QStringList downloadFailureLines(const QUrl &url, const DownloadResult &result, 
     const QString offline =
         u"Nemáte-li připojení, stáhněte soubory %1 a %2 v prohlížeči na jiném počítači a použijte "
         "příkaz „Načíst sazby ČNB ze souboru...“."_s.arg(QString::fromLatin1(kCnbRepoFileName),
-                                                        QString::fromLatin1(kCnbDiscountFileName));
+                                                         QString::fromLatin1(kCnbDiscountFileName));
     QStringList lines;
     switch (result.failure) {
         case DownloadFailure::None: return {};
         case DownloadFailure::NoNetwork:
-            lines = {u"Server %1 není dostupný: počítač není připojen k síti, nebo selhal proxy "
-                     "server (%2)."_s.arg(host, result.detail),
-                     u"Zkontrolujte připojení k internetu a nastavení proxy serveru a zkuste to "
-                     "znovu."_s,
-                     offline};
+            lines = {
+                u"Server %1 není dostupný: počítač není připojen k síti, nebo selhal proxy "
+                "server (%2)."_s.arg(host, result.detail),
+                u"Zkontrolujte připojení k internetu a nastavení proxy serveru a zkuste to "
+                "znovu."_s,
+                offline};
             break;
         case DownloadFailure::HostNotFound:
             lines = {u"Adresu serveru %1 se nepodařilo přeložit (chyba DNS)."_s.arg(host),
@@ -297,14 +298,17 @@ QStringList downloadFailureLines(const QUrl &url, const DownloadResult &result, 
                      offline};
             break;
         case DownloadFailure::Timeout:
-            lines = {u"Server %1 neodpověděl do %2 s."_s.arg(host).arg(timeoutMs / 1000.0),
+            lines = {u"Server %1 neodpověděl do %2."_s.arg(
+                         host, timeoutMs % 1000 == 0 ? u"%1 s"_s.arg(timeoutMs / 1000)
+                                                     : u"%1 ms"_s.arg(timeoutMs)),
                      u"Spojení je pomalé nebo server nedostupný; zkuste to později."_s, offline};
             break;
         case DownloadFailure::Tls:
-            lines = {u"Zabezpečené spojení se serverem %1 nelze navázat ani ověřit (chyba TLS: "
-                     "%2)."_s.arg(host, result.detail),
-                     u"Zkontrolujte datum a čas v počítači. Trvá-li chyba, může spojení "
-                     "podvrhovat síť, ve které jste: sazby nestahujte a obraťte se na správce."_s};
+            lines = {
+                u"Zabezpečené spojení se serverem %1 nelze navázat ani ověřit (chyba TLS: "
+                "%2)."_s.arg(host, result.detail),
+                u"Zkontrolujte datum a čas v počítači. Trvá-li chyba, může spojení "
+                "podvrhovat síť, ve které jste: sazby nestahujte a obraťte se na správce."_s};
             break;
         case DownloadFailure::HttpStatus:
             lines = {u"Server %1 místo souboru odpověděl stavem HTTP %2 (%3)."_s.arg(
@@ -317,9 +321,7 @@ QStringList downloadFailureLines(const QUrl &url, const DownloadResult &result, 
             lines = {u"Soubor %1 je větší, než historie sazeb ČNB bývá."_s.arg(address),
                      u"Nejde zřejmě o historii sazeb; zkuste to později."_s};
             break;
-        case DownloadFailure::Cancelled:
-            lines = {u"Stahování bylo zrušeno."_s};
-            break;
+        case DownloadFailure::Cancelled: lines = {u"Stahování bylo zrušeno."_s}; break;
         case DownloadFailure::Other:
             lines = {u"Soubor %1 se nepodařilo stáhnout: %2."_s.arg(address, result.detail),
                      u"Zkuste to později."_s, offline};

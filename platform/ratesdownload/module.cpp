@@ -43,8 +43,7 @@ DownloadFailure failureOf(QNetworkReply::NetworkError error) {
         case QNetworkReply::ProxyNotFoundError:
         case QNetworkReply::ProxyTimeoutError:
         case QNetworkReply::ProxyAuthenticationRequiredError:
-        case QNetworkReply::UnknownProxyError:
-            return DownloadFailure::NoNetwork;
+        case QNetworkReply::UnknownProxyError: return DownloadFailure::NoNetwork;
         default: return DownloadFailure::Other;
     }
 }
@@ -60,7 +59,8 @@ public:
         m_reply = manager().get(request);
         m_timer.setSingleShot(true);
         m_timer.setInterval(timeoutMs);
-        QObject::connect(&m_timer, &QTimer::timeout, m_reply, [this] { end(DownloadFailure::Timeout); });
+        QObject::connect(&m_timer, &QTimer::timeout, m_reply,
+                         [this] { end(DownloadFailure::Timeout); });
         QObject::connect(m_reply, &QNetworkReply::downloadProgress, m_reply,
                          [this](qint64 received, qint64 total) {
                              m_timer.start();
@@ -73,10 +73,12 @@ public:
         QObject::connect(m_reply, &QNetworkReply::sslErrors, m_reply,
                          [this](const QList<QSslError> &errors) {
                              QStringList texts;
-                             for (const QSslError &error : errors) texts.append(error.errorString());
+                             for (const QSslError &error : errors)
+                                 texts.append(error.errorString());
                              m_tlsDetail = texts.join(QStringLiteral("; "));
                          });
-        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { end(DownloadFailure::None); });
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply,
+                         [this] { end(DownloadFailure::None); });
         m_timer.start();
     }
 

@@ -5,13 +5,16 @@
 
 Serves the files under DIR over HTTP (HTTPS with --tls); --silent accepts connections and
 never answers, as a server that hangs. Prints the port it listens on as the first line of its
-output, then serves until it is killed.
+output, then serves until its standard input closes (the test that started it has ended) or it
+is killed.
 """
 import functools
+import os
 import http.server
 import socket
 import ssl
 import sys
+import threading
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -19,7 +22,13 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def exit_with_parent():
+    sys.stdin.read()
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=exit_with_parent, daemon=True).start()
     args = sys.argv[1:]
     root = args[0]
     if "--silent" in args:
