@@ -67,16 +67,17 @@ RatesServers &RatesServers::get() {
 
 RatesServers::RatesServers() {
     // Requests to 127.0.0.1 go straight there, whatever proxy the machine has.
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
-                             "ALL_PROXY"}) {
+    for (const char *name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
         qunsetenv(name);
     }
     // A certificate of its own for the HTTPS server, which nothing trusts.
     const QString cert = tempDir() + u"/cnb-cert.pem"_s;
     const QString key = tempDir() + u"/cnb-key.pem"_s;
-    QProcess::execute(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s,
-                                     u"-nodes"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-days"_s,
-                                     u"2"_s, u"-keyout"_s, key, u"-out"_s, cert, u"-batch"_s});
+    QProcess::execute(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
+                                     u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-subj"_s,
+                                     u"/CN=127.0.0.1"_s, u"-days"_s, u"2"_s, u"-keyout"_s, key,
+                                     u"-out"_s, cert, u"-batch"_s});
     m_http = startServer({}, m_httpPort);
     m_https = startServer({u"--tls"_s, cert, key}, m_httpsPort);
     m_silent = startServer({u"--silent"_s}, m_silentPort);
@@ -92,9 +93,7 @@ QString RatesServers::https(const QString &folder) const {
 QString RatesServers::silent() const { return u"http://127.0.0.1:%1/ok/"_s.arg(m_silentPort); }
 QString RatesServers::refused() const { return u"http://127.0.0.1:%1/ok/"_s.arg(m_closedPort); }
 
-bool RatesServers::running() const {
-    return m_httpPort > 0 && m_httpsPort > 0 && m_silentPort > 0;
-}
+bool RatesServers::running() const { return m_httpPort > 0 && m_httpsPort > 0 && m_silentPort > 0; }
 
 void RatesServers::stop() {
     if (!s_instance) return;
@@ -210,6 +209,9 @@ TEST_F(RatesDownloadTest, NewRowsAreStoredAndUsedAtOnceAndASecondRunWritesNothin
                            u"Tabulka sazeb je nyní úplná do 1. 7. 2026."_s}));
     EXPECT_EQ(userFile(), kUpdatedUserFile);
     EXPECT_EQ(progressFiles, (QList<int>{0, 1}));
+    // Qt Network came with the download library, loaded for it.
+    EXPECT_EQ(mappedFiles(u"libkorvato_ratesdownload"_s).size(), 1);
+    EXPECT_EQ(mappedFiles(u"libQt6Network"_s).size(), 1);
     // Repo 3.00 % from 25 Jun 2026 on the reference day 1 Jul 2026, plus 8 points.
     const platform::StatutoryRateAnswer answer = platform::statutoryRateFor(QDate(2026, 6, 30));
     EXPECT_TRUE(answer.known);
@@ -284,7 +286,8 @@ TEST_F(RatesDownloadTest, CancelledLeavesTheFileAsItWas) {
     update.cancel();
     ASSERT_TRUE(waitUntil([&] { return done; }, 5000));
     EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.lines.contains(u"Stahování bylo zrušeno."_s)) << outcome.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(outcome.lines.contains(u"Stahování bylo zrušeno."_s))
+        << outcome.lines.join(u'\n').toStdString();
     EXPECT_EQ(userFile(), kUserRegime);
 }
 
@@ -310,9 +313,9 @@ TEST(RatesDownloadMessages, SayWhatHappenedAndWhatToDo) {
         platform::DownloadResult result;
         result.failure = c.failure;
         result.detail = u"Qt"_s;
-        const QString text =
-            platform::downloadFailureLines(QUrl(u"https://www.cnb.cz/cs/faq/x.txt"_s), result, 30000)
-                .join(u'\n');
+        const QString text = platform::downloadFailureLines(
+                                 QUrl(u"https://www.cnb.cz/cs/faq/x.txt"_s), result, 30000)
+                                 .join(u'\n');
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
     }
 }
@@ -408,26 +411,45 @@ TEST(RatesCommandLine, ExitCodesAndWhatItPrints) {
         {"download", "ok", {update}, 0, "od 25. 6. 2026: 3,00 %", stored},
         {"nothing_new", "ok", {update}, 0, "Nic nového", stored},
         {"timeout", "silent", {update, u"--timeout"_s, u"1"_s}, 1, "neodpověděl do 1 s", stored},
-        {"from_files", "ok",
+        {"from_files",
+         "ok",
          {update, from, fixture("ok/vyvoj_repo_historie.txt"), from,
           fixture("ok/vyvoj_diskontni_historie.txt"), day, u"2026-06-30"_s},
-         0, "Nic nového", stored},
-        {"from_bad_file", "ok", {update, from, fixture("badheader/vyvoj_repo_historie.txt")}, 1,
-         "není záhlaví", stored},
+         0,
+         "Nic nového",
+         stored},
+        {"from_bad_file",
+         "ok",
+         {update, from, fixture("badheader/vyvoj_repo_historie.txt")},
+         1,
+         "není záhlaví",
+         stored},
         {"from_without_file", "ok", {update, from}, 2, "Za --from chybí hodnota", stored},
         {"unknown_argument", "ok", {update, u"--now"_s}, 2, "Neznámý argument: --now", stored},
-        {"day_without_files", "ok", {update, day, u"2026-06-30"_s}, 2, "patří jen k souborům",
+        {"day_without_files",
+         "ok",
+         {update, day, u"2026-06-30"_s},
+         2,
+         "patří jen k souborům",
          stored},
-        {"no_such_day", "ok", {update, from, u"x"_s, day, u"2026-02-30"_s}, 2, "chybné datum",
+        {"no_such_day",
+         "ok",
+         {update, from, u"x"_s, day, u"2026-02-30"_s},
+         2,
+         "chybné datum",
          stored},
-        {"three_files", "ok", {update, from, u"a"_s, from, u"b"_s, from, u"c"_s}, 2,
-         "nejvýše dva soubory", stored},
+        {"three_files",
+         "ok",
+         {update, from, u"a"_s, from, u"b"_s, from, u"c"_s},
+         2,
+         "nejvýše dva soubory",
+         stored},
     };
     for (const CommandCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = QString::fromLatin1(c.folder);
-        const QString base = folder == u"silent"_s ? RatesServers::get().silent()
-                                                   : RatesServers::get().http(folder);
+        const QString base =
+            folder == u"silent"_s ? RatesServers::get().silent() : RatesServers::get().http(folder);
         QProcess program;
         // No display and no proxy: what cron gives it.
         QProcessEnvironment environment;
