@@ -17,6 +17,8 @@ constexpr int kMaxPercent = 100;  // for a repo rate and for the points alike
 constexpr std::string_view kOpenEnd = "dosud";
 constexpr std::string_view kLastDayOfPrecedingHalfYear = "konec-predchoziho-pololeti";
 constexpr std::string_view kFirstDayOfHalfYear = "zacatek-pololeti";
+constexpr std::string_view kFirstDayOfEachHalfYear = "zacatek-kazdeho-pololeti";
+constexpr std::string_view kDoubleDiscountOnFirstDay = "dvojnasobek-diskontni-sazby";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -295,6 +297,16 @@ std::optional<ParseError> Reader::readLine(std::string_view line, int number) {
         return std::nullopt;
     }
 
+    if (keyword == "diskont") {
+        const auto date = parseDate(takeField(rest), error);
+        if (!date) return ParseError{error};
+        const auto rate = parseHundredths(takeField(rest), "diskontní sazba", error);
+        if (!rate) return ParseError{error};
+        if (!rest.empty()) return ParseError{"za sazbou je navíc " + quoted(rest)};
+        m_table.discountRates.push_back(DiscountRate{*date, *rate, number});
+        return std::nullopt;
+    }
+
     if (keyword == "rezim") {
         RateRegime regime;
         regime.line = number;
@@ -307,21 +319,27 @@ std::optional<ParseError> Reader::readLine(std::string_view line, int number) {
             if (*until < regime.from) return ParseError{"konec režimu leží před jeho počátkem"};
             regime.until = until;
         }
-        if (regime.from < kFirstFixedRateDelayDay) {
+        if (regime.from < kFirstStatutoryDelayDay) {
             return ParseError{
-                "režim smí začít nejdříve 2010-07-01; pro dřívější prodlení se sazba měnila s "
-                "každým pololetím a takový výpočet program nepodporuje"};
+                "režim smí začít nejdříve 1994-07-15; pro dřívější prodlení program zákonnou "
+                "sazbu neurčuje"};
         }
         const std::string_view rule = takeField(rest);
         if (rule == kLastDayOfPrecedingHalfYear) {
             regime.rule = ReferenceDayRule::LastDayOfPrecedingHalfYear;
         } else if (rule == kFirstDayOfHalfYear) {
             regime.rule = ReferenceDayRule::FirstDayOfHalfYear;
+        } else if (rule == kFirstDayOfEachHalfYear) {
+            regime.rule = ReferenceDayRule::FirstDayOfEachHalfYear;
+        } else if (rule == kDoubleDiscountOnFirstDay) {
+            regime.rule = ReferenceDayRule::DoubleDiscountOnFirstDay;
         } else {
             return ParseError{(rule.empty() ? std::string("chybí pravidlo")
                                             : "neznámé pravidlo " + quoted(rule)) +
-                              "; napište " + std::string(kFirstDayOfHalfYear) + " nebo " +
-                              std::string(kLastDayOfPrecedingHalfYear)};
+                              "; napište " + std::string(kFirstDayOfHalfYear) + ", " +
+                              std::string(kLastDayOfPrecedingHalfYear) + ", " +
+                              std::string(kFirstDayOfEachHalfYear) + " nebo " +
+                              std::string(kDoubleDiscountOnFirstDay)};
         }
         const auto points = parseHundredths(takeField(rest), "počet procentních bodů", error);
         if (!points) return ParseError{error};
@@ -333,7 +351,7 @@ std::optional<ParseError> Reader::readLine(std::string_view line, int number) {
     }
 
     return ParseError{"neznámý údaj " + quoted(keyword) +
-                      "; řádek má začínat slovem repo, rezim nebo uplne-do"};
+                      "; řádek má začínat slovem repo, diskont, rezim nebo uplne-do"};
 }
 
 // What only the whole file can show, reported at the later of the lines concerned.
@@ -347,6 +365,18 @@ std::optional<RateFileError> Reader::checkTable() {
             return RateFileError{rates[i].line, "repo sazba ke dni " + isoText(rates[i].validFrom) +
                                                     " už je uvedena na řádku " +
                                                     std::to_string(rates[i - 1].line)};
+        }
+    }
+    auto &discounts = m_table.discountRates;
+    std::sort(discounts.begin(), discounts.end(), [](const DiscountRate &a, const DiscountRate &b) {
+        return std::tie(a.validFrom, a.line) < std::tie(b.validFrom, b.line);
+    });
+    for (std::size_t i = 1; i < discounts.size(); ++i) {
+        if (discounts[i].validFrom == discounts[i - 1].validFrom) {
+            return RateFileError{discounts[i].line, "diskontní sazba ke dni " +
+                                                        isoText(discounts[i].validFrom) +
+                                                        " už je uvedena na řádku " +
+                                                        std::to_string(discounts[i - 1].line)};
         }
     }
     auto &regimes = m_table.regimes;
@@ -371,11 +401,25 @@ std::optional<RateFileError> Reader::checkTable() {
                                                     std::to_string(m_completeUpToLine)};
             }
         }
+        for (const DiscountRate &rate : discounts) {
+            if (rate.validFrom > *m_table.completeUpTo) {
+                return RateFileError{
+                    rate.line, "diskontní sazba ke dni " + isoText(rate.validFrom) +
+                                   " leží za dnem uplne-do " + isoText(*m_table.completeUpTo) +
+                                   "; posuňte uplne-do na řádku " +
+                                   std::to_string(m_completeUpToLine)};
+            }
+        }
     }
     if (m_kind == RateFileKind::Shipped) {
         if (!m_table.completeUpTo) return RateFileError{0, "chybí řádek uplne-do"};
         if (rates.empty()) return RateFileError{0, "chybí řádky repo"};
         if (regimes.empty()) return RateFileError{0, "chybí řádky rezim"};
+        const bool takesDiscount =
+            std::any_of(regimes.begin(), regimes.end(), [](const RateRegime &regime) {
+                return regime.rule == ReferenceDayRule::DoubleDiscountOnFirstDay;
+            });
+        if (takesDiscount && discounts.empty()) return RateFileError{0, "chybí řádky diskont"};
     }
     return std::nullopt;
 }
@@ -421,6 +465,35 @@ RateTableResult mergeRateTables(const RateTable &shipped, const RateTable &user)
         }
         merged.repoRates.push_back(rate);
     }
+    // The shipped discount rows are complete up to their last one: the regime that takes them
+    // ended soon after. A later row of the user's continues them.
+    for (const DiscountRate &rate : user.discountRates) {
+        if (!shipped.discountRates.empty() &&
+            rate.validFrom <= shipped.discountRates.back().validFrom) {
+            const auto same = std::find_if(
+                shipped.discountRates.begin(), shipped.discountRates.end(),
+                [&](const DiscountRate &known) { return known.validFrom == rate.validFrom; });
+            if (same == shipped.discountRates.end()) {
+                return fail(rate.line, "tabulka programu je úplná do " +
+                                           isoText(shipped.discountRates.back().validFrom) +
+                                           " a změnu diskontní sazby ke dni " +
+                                           isoText(rate.validFrom) + " nezná");
+            }
+            if (same->rate != rate.rate) {
+                return fail(rate.line,
+                            "tabulka programu uvádí ke dni " + isoText(rate.validFrom) +
+                                " diskontní sazbu " + hundredthsText(same->rate, '.', false) +
+                                ", tento řádek " + hundredthsText(rate.rate, '.', false));
+            }
+            continue;
+        }
+        if (merged.completeUpTo && rate.validFrom > *merged.completeUpTo) {
+            return fail(rate.line, "diskontní sazba ke dni " + isoText(rate.validFrom) +
+                                       " leží za dnem uplne-do " + isoText(*merged.completeUpTo) +
+                                       "; doplňte nebo posuňte řádek uplne-do");
+        }
+        merged.discountRates.push_back(rate);
+    }
     for (const RateRegime &regime : user.regimes) {
         const auto same = std::find_if(
             shipped.regimes.begin(), shipped.regimes.end(), [&](const RateRegime &known) {
@@ -438,20 +511,38 @@ RateTableResult mergeRateTables(const RateTable &shipped, const RateTable &user)
     }
     std::sort(merged.repoRates.begin(), merged.repoRates.end(),
               [](const RepoRate &a, const RepoRate &b) { return a.validFrom < b.validFrom; });
+    std::sort(
+        merged.discountRates.begin(), merged.discountRates.end(),
+        [](const DiscountRate &a, const DiscountRate &b) { return a.validFrom < b.validFrom; });
     std::sort(merged.regimes.begin(), merged.regimes.end(),
               [](const RateRegime &a, const RateRegime &b) { return a.from < b.from; });
     return RateTableResult{std::move(merged), std::nullopt};
 }
 
-StatutoryRateResult statutoryRateFor(const RateTable &table, Date dueDate) {
+namespace {
+
+Date halfYearStart(Date day) {
+    return Date{day.year(), day.month() <= June ? January : July, std::chrono::day{1}};
+}
+
+// The row in force on `day` is the last one that took effect by then; none before the first.
+template <typename Row>
+const Row *rowInForce(const std::vector<Row> &rows, Date day) {
+    const auto after =
+        std::upper_bound(rows.begin(), rows.end(), day,
+                         [](const Date &d, const Row &row) { return d < row.validFrom; });
+    return after == rows.begin() ? nullptr : &*(after - 1);
+}
+
+StatutoryRateResult rateOn(const RateTable &table, Date dueDate, std::optional<Date> day) {
     auto unknown = [](RateUnknown why) { return StatutoryRateResult{std::nullopt, why}; };
     // Within these years the day after stays a valid date and every reference day does too.
     if (!dueDate.ok() || dueDate.year() < year{1} || dueDate.year() > year{9999}) {
         return unknown(RateUnknown{RateUnknownReason::InvalidDueDate, {}, {}, {}});
     }
     const Date first{sys_days{dueDate} + days{1}};
-    if (first < kFirstFixedRateDelayDay) {
-        return unknown(RateUnknown{RateUnknownReason::DelayBeforeJuly2010, first, {}, {}});
+    if (first < kFirstStatutoryDelayDay) {
+        return unknown(RateUnknown{RateUnknownReason::DelayBeforeJuly1994, first, {}, {}});
     }
     const auto regime = std::find_if(
         table.regimes.begin(), table.regimes.end(),
@@ -462,68 +553,162 @@ StatutoryRateResult statutoryRateFor(const RateTable &table, Date dueDate) {
 
     const bool firstHalf = first.month() <= June;
     Date reference;
-    if (regime->rule == ReferenceDayRule::LastDayOfPrecedingHalfYear) {
-        reference = firstHalf ? Date{first.year() - years{1}, December, day{31}}
-                              : Date{first.year(), June, day{30}};
-    } else {
-        reference =
-            firstHalf ? Date{first.year(), January, day{1}} : Date{first.year(), July, day{1}};
+    switch (regime->rule) {
+        case ReferenceDayRule::LastDayOfPrecedingHalfYear:
+            reference = firstHalf ? Date{first.year() - years{1}, December, std::chrono::day{31}}
+                                  : Date{first.year(), June, std::chrono::day{30}};
+            break;
+        case ReferenceDayRule::FirstDayOfHalfYear: reference = halfYearStart(first); break;
+        case ReferenceDayRule::FirstDayOfEachHalfYear:
+            // A day before the delay began (the due date, counted by the offset) has no
+            // half-year of the delay of its own: it takes the first one's.
+            reference = halfYearStart(day && first < *day ? *day : first);
+            break;
+        case ReferenceDayRule::DoubleDiscountOnFirstDay: reference = first; break;
     }
 
     if (!table.completeUpTo || reference > *table.completeUpTo) {
         return unknown(RateUnknown{RateUnknownReason::ReferenceDayAfterTable, first, reference,
                                    table.completeUpTo.value_or(Date{})});
     }
-    // The row in force on the reference day is the last one that took effect by then.
-    const auto after = std::upper_bound(
-        table.repoRates.begin(), table.repoRates.end(), reference,
-        [](const Date &day, const RepoRate &rate) { return day < rate.validFrom; });
-    if (after == table.repoRates.begin()) {
-        return unknown(
-            RateUnknown{RateUnknownReason::ReferenceDayBeforeTable, first, reference,
-                        table.repoRates.empty() ? Date{} : table.repoRates.front().validFrom});
-    }
-    const RepoRate &repo = *(after - 1);
-
     StatutoryRate rate;
-    rate.repoRate = repo.rate;
-    rate.repoValidFrom = repo.validFrom;
+    if (regime->rule == ReferenceDayRule::DoubleDiscountOnFirstDay) {
+        const DiscountRate *discount = rowInForce(table.discountRates, reference);
+        if (!discount) {
+            RateUnknown why{
+                RateUnknownReason::ReferenceDayBeforeTable, first, reference,
+                table.discountRates.empty() ? Date{} : table.discountRates.front().validFrom};
+            why.discount = true;
+            return unknown(why);
+        }
+        rate.repoRate = discount->rate;
+        rate.repoValidFrom = discount->validFrom;
+        rate.rate = 2 * discount->rate + regime->points;
+    } else {
+        const RepoRate *repo = rowInForce(table.repoRates, reference);
+        if (!repo) {
+            return unknown(
+                RateUnknown{RateUnknownReason::ReferenceDayBeforeTable, first, reference,
+                            table.repoRates.empty() ? Date{} : table.repoRates.front().validFrom});
+        }
+        rate.repoRate = repo->rate;
+        rate.repoValidFrom = repo->validFrom;
+        rate.rate = repo->rate + regime->points;
+    }
     rate.referenceDay = reference;
     rate.rule = regime->rule;
     rate.points = regime->points;
-    rate.rate = repo.rate + regime->points;
     rate.decree = regime->decree;
     rate.firstDayOfDelay = first;
     return StatutoryRateResult{std::move(rate), std::nullopt};
 }
 
+}  // namespace
+
+StatutoryRateResult statutoryRateFor(const RateTable &table, Date dueDate) {
+    return rateOn(table, dueDate, std::nullopt);
+}
+
+StatutoryRateResult statutoryRateOn(const RateTable &table, Date dueDate, Date day) {
+    return rateOn(table, dueDate, day);
+}
+
+Date nextHalfYearStart(Date day) {
+    return day.month() <= June ? Date{day.year(), July, std::chrono::day{1}}
+                               : Date{day.year() + years{1}, January, std::chrono::day{1}};
+}
+
 std::string rateInputText(int hundredths) { return hundredthsText(hundredths, '.', true); }
 
 std::string statutoryRateHint(const StatutoryRate &rate) {
+    if (rate.rule == ReferenceDayRule::DoubleDiscountOnFirstDay) {
+        std::string hint =
+            "Zákonná sazba: 2 × diskont " + hundredthsText(rate.repoRate, ',', false) + " %";
+        if (rate.points != 0) hint += " + " + hundredthsText(rate.points, ',', true) + " p. b.";
+        return hint;
+    }
     return "Zákonná sazba: repo " + hundredthsText(rate.repoRate, ',', false) + " % + " +
            hundredthsText(rate.points, ',', true) + " p. b.";
 }
 
+namespace {
+
+std::string_view ruleText(ReferenceDayRule rule) {
+    switch (rule) {
+        case ReferenceDayRule::FirstDayOfHalfYear:
+            return "první den kalendářního pololetí, v němž prodlení začalo";
+        case ReferenceDayRule::LastDayOfPrecedingHalfYear:
+            return "poslední den kalendářního pololetí, které předcházelo pololetí, v němž "
+                   "prodlení začalo";
+        case ReferenceDayRule::FirstDayOfEachHalfYear:
+            return "první den každého kalendářního pololetí, které prodlení trvá";
+        case ReferenceDayRule::DoubleDiscountOnFirstDay: return "první den prodlení";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string statutoryRateToolTip(const StatutoryRate &rate) {
-    const std::string_view rule = rate.rule == ReferenceDayRule::FirstDayOfHalfYear
-                                      ? "první den kalendářního pololetí, v němž prodlení začalo"
-                                      : "poslední den kalendářního pololetí, které předcházelo "
-                                        "pololetí, v němž prodlení začalo";
+    const bool discount = rate.rule == ReferenceDayRule::DoubleDiscountOnFirstDay;
     std::string text;
     text += "Zákonná sazba úroku z prodlení: " + hundredthsText(rate.rate, ',', false) + " % ročně";
     text += "\nPrvní den prodlení: " + czechText(rate.firstDayOfDelay);
-    text += "\nRozhodný den: " + czechText(rate.referenceDay) + " (" + std::string(rule) + ")";
-    text += "\nRepo sazba ČNB k rozhodnému dni: " + hundredthsText(rate.repoRate, ',', false) +
+    text += "\nRozhodný den: " + czechText(rate.referenceDay) + " (" +
+            std::string(ruleText(rate.rule)) + ")";
+    text += std::string(discount ? "\nDiskontní" : "\nRepo") +
+            " sazba ČNB k rozhodnému dni: " + hundredthsText(rate.repoRate, ',', false) +
             " % (platná od " + czechText(rate.repoValidFrom) + ")";
-    text += "\nPřipočteno: " + hundredthsText(rate.points, ',', true) + " p. b.";
+    if (discount) text += "\nSazba je dvojnásobkem diskontní sazby.";
+    if (!discount || rate.points != 0) {
+        text += "\nPřipočteno: " + hundredthsText(rate.points, ',', true) + " p. b.";
+    }
     text += "\nPředpis: " + rate.decree;
     return text;
+}
+
+std::string rateUnknownReason(const RateUnknown &unknown) {
+    const std::string began = "prodlení začalo " + czechText(unknown.firstDayOfDelay);
+    const std::string_view which = unknown.discount ? "diskontní" : "repo";
+    switch (unknown.reason) {
+        case RateUnknownReason::InvalidDueDate: return "datum splatnosti není platné datum";
+        case RateUnknownReason::DelayBeforeJuly1994:
+            return began +
+                   ", tedy před 15. 7. 1994, a pro tak staré prodlení program zákonnou "
+                   "sazbu neurčuje";
+        case RateUnknownReason::NoRegime:
+            return began +
+                   " a pravidlo pro prodlení, které začalo tohoto dne, v tabulce sazeb "
+                   "není";
+        case RateUnknownReason::ReferenceDayAfterTable:
+            return began + " a sazba se řídí " + std::string(which) + " sazbou ČNB ke dni " +
+                   czechText(unknown.referenceDay) + ", tabulka sazeb je však úplná jen do " +
+                   czechText(unknown.tableLimit);
+        case RateUnknownReason::ReferenceDayBeforeTable:
+            return began + " a sazba se řídí " + std::string(which) + " sazbou ČNB ke dni " +
+                   czechText(unknown.referenceDay) + ", tabulka sazeb ji však začíná až dnem " +
+                   czechText(unknown.tableLimit);
+    }
+    return {};
+}
+
+std::vector<std::string> halfYearRateMessageLines(const StatutoryRate &rate) {
+    return {
+        "Prodlení začalo " + czechText(rate.firstDayOfDelay) +
+            ". Pro takové prodlení se zákonná sazba měnila s každým kalendářním pololetím, "
+            "které prodlení trvalo: repo sazba ČNB platná první den pololetí + " +
+            hundredthsText(rate.points, ',', true) + " p. b. (" + rate.decree + ").",
+        "V prvním pololetí prodlení činila " + hundredthsText(rate.rate, ',', false) +
+            " % ročně; jedna sazba hlavního okna celé prodlení nevystihne.",
+        "Úrok s měnící se sazbou spočítá účet dlužníka (korvato --statement soubor.korvato).",
+    };
 }
 
 std::vector<std::string> rateUnknownMessageLines(const RateUnknown &unknown,
                                                  std::string_view userFilePath) {
     std::vector<std::string> lines{"Zákonnou sazbu úroku z prodlení program neurčí."};
     const std::string began = "Prodlení začalo " + czechText(unknown.firstDayOfDelay);
+    const std::string_view which = unknown.discount ? "diskontní" : "repo";
     auto addTo = [&](std::string_view what) {
         return std::string(what) + " můžete doplnit do souboru " + std::string(userFilePath) +
                " (viz nápověda, kapitola „Zákonná sazba“).";
@@ -532,12 +717,10 @@ std::vector<std::string> rateUnknownMessageLines(const RateUnknown &unknown,
         case RateUnknownReason::InvalidDueDate:
             lines.push_back("Datum splatnosti není platné datum.");
             break;
-        case RateUnknownReason::DelayBeforeJuly2010:
-            lines.push_back(began + ", tedy před 1. 7. 2010.");
+        case RateUnknownReason::DelayBeforeJuly1994:
+            lines.push_back(began + ", tedy před 15. 7. 1994.");
             lines.push_back(
-                "Pro dřívější prodlení se sazba měnila s každým pololetím, které "
-                "prodlení trvalo (nařízení vlády č. 163/2005 Sb.).");
-            lines.push_back("Takový výpočet program nepodporuje; sazbu zadejte ručně.");
+                "Pro tak staré prodlení program zákonnou sazbu neurčuje; sazbu zadejte ručně.");
             break;
         case RateUnknownReason::NoRegime:
             lines.push_back(began +
@@ -546,16 +729,19 @@ std::vector<std::string> rateUnknownMessageLines(const RateUnknown &unknown,
             lines.push_back(addTo("Pravidlo"));
             break;
         case RateUnknownReason::ReferenceDayAfterTable:
-            lines.push_back(began + "; sazba se řídí repo sazbou ČNB ke dni " +
-                            czechText(unknown.referenceDay) + ".");
-            lines.push_back("Tato repo sazba v tabulce sazeb není: tabulka je úplná jen do " +
+            lines.push_back(began + "; sazba se řídí " + std::string(which) +
+                            " sazbou ČNB ke dni " + czechText(unknown.referenceDay) + ".");
+            lines.push_back("Tato " + std::string(which) +
+                            " sazba v tabulce sazeb není: tabulka je úplná jen do " +
                             czechText(unknown.tableLimit) + ".");
-            lines.push_back(addTo("Novější repo sazbu"));
+            lines.push_back(
+                addTo(unknown.discount ? "Novější diskontní sazbu" : "Novější repo sazbu"));
             break;
         case RateUnknownReason::ReferenceDayBeforeTable:
-            lines.push_back(began + "; sazba se řídí repo sazbou ČNB ke dni " +
-                            czechText(unknown.referenceDay) + ".");
-            lines.push_back("Tato repo sazba v tabulce sazeb není: tabulka začíná až dnem " +
+            lines.push_back(began + "; sazba se řídí " + std::string(which) +
+                            " sazbou ČNB ke dni " + czechText(unknown.referenceDay) + ".");
+            lines.push_back("Tato " + std::string(which) +
+                            " sazba v tabulce sazeb není: tabulka začíná až dnem " +
                             czechText(unknown.tableLimit) + ".");
             break;
     }

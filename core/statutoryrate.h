@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
-// The statutory late-payment interest rate ("zákonný úrok z prodlení"): the Czech National
-// Bank's two-week (2T) repo rate on a reference day plus a number of percentage points. The
-// decree in force on the first day of delay says which reference day and how many points, and
-// the rate found stays the same for the whole delay.
+// The statutory late-payment interest rate ("zákonný úrok z prodlení"): a rate of the Czech
+// National Bank on a reference day plus a number of percentage points. The decree in force on
+// the first day of delay says which rate, which reference day and how many points. Since
+// 1 Jul 2010 it is the two-week (2T) repo rate and the rate found stays the same for the whole
+// delay; a delay that began from 28 Apr 2005 to 30 Jun 2010 bears the repo rate of every
+// calendar half-year it lasts, and one that began from 15 Jul 1994 to 27 Apr 2005 twice the
+// discount rate of its first day.
 //
 // The table behind it is data, not code: one text file shipped with the help, and one of the
 // same format that the user may keep in their data folder to add newer rows. The format is
@@ -22,10 +25,15 @@ namespace korvato {
 
 using Date = std::chrono::year_month_day;
 
-// Which day's repo rate a regime takes.
+// Which day's rate a regime takes.
 enum class ReferenceDayRule {
     LastDayOfPrecedingHalfYear,  // "konec-predchoziho-pololeti"
     FirstDayOfHalfYear,          // "zacatek-pololeti"
+    // The repo rate of the first day of each calendar half-year the delay lasts: the rate
+    // changes every 1 Jan and 1 Jul for as long as the delay lasts.
+    FirstDayOfEachHalfYear,  // "zacatek-kazdeho-pololeti"
+    // Twice the discount rate valid on the first day of delay, fixed for the whole delay.
+    DoubleDiscountOnFirstDay,  // "dvojnasobek-diskontni-sazby"
 };
 
 // One change of the 2T repo rate: from `validFrom` on, until the next row.
@@ -56,9 +64,9 @@ struct DiscountRate {
 struct RateTable {
     std::vector<RepoRate> repoRates;          // ascending by validFrom, no two on one day
     std::vector<DiscountRate> discountRates;  // ascending by validFrom, no two on one day
-    std::vector<RateRegime> regimes;  // ascending by from, none overlapping
+    std::vector<RateRegime> regimes;          // ascending by from, none overlapping
     // No repo rate changed after the last row up to this day; a reference day after it is not
-    // in the table.
+    // in the table. The discount rows need not reach it: they matter only up to 27 Apr 2005.
     std::optional<Date> completeUpTo;
 };
 
@@ -88,26 +96,32 @@ inline constexpr std::size_t kMaxRateLineBytes = 1000;
 RateTableResult readRateTable(std::string_view bytes, RateFileKind kind);
 
 // The shipped table with the user's additions. The user may add repo rates dated after the
-// shipped "complete up to" day, regimes for periods the shipped table leaves open, and a later
-// "complete up to" day (an earlier one is ignored: a file written for an older release does not
-// shorten a newer table). A row that repeats a shipped row exactly is accepted, so a copy of
-// the whole shipped file works. A row that contradicts the shipped table (another rate on a
-// shipped day, a change on a day the shipped table knows had none, a regime overlapping a
-// shipped one) is an error naming the user's line: the shipped table was checked against the
-// published sources, so the user's row is the likelier mistake.
+// shipped "complete up to" day, discount rates dated after the shipped table's last one, regimes
+// for periods the shipped table leaves open, and a later "complete up to" day (an earlier one is
+// ignored: a file written for an older release does not shorten a newer table). A row that repeats
+// a shipped row exactly is accepted, so a copy of the whole shipped file works. A row that
+// contradicts the shipped table (another rate on a shipped day, a change on a day the shipped table
+// knows had none, a regime overlapping a shipped one) is an error naming the user's line: the
+// shipped table was checked against the published sources, so the user's row is the likelier
+// mistake.
 RateTableResult mergeRateTables(const RateTable &shipped, const RateTable &user);
 
-// The first day of delay from which the rate is fixed for the whole delay. Before it the rate
-// followed the repo rate of every half-year the delay lasted, which the program does not
-// compute.
-inline constexpr Date kFirstFixedRateDelayDay{std::chrono::year{2010}, std::chrono::July,
-                                              std::chrono::day{1}};
+// The first day of delay the statutory rate is known for: the decree that tied it to the ČNB's
+// rates took effect on this day. No regime may begin earlier.
+inline constexpr Date kFirstStatutoryDelayDay{std::chrono::year{1994}, std::chrono::July,
+                                              std::chrono::day{15}};
 
 // A rate found, with its full basis.
 struct StatutoryRate {
-    int rate = 0;      // hundredths of a percent per year: repoRate + points
-    int repoRate = 0;  // hundredths of a percent
+    // Hundredths of a percent per year: repoRate + points, or 2 × repoRate + points under
+    // DoubleDiscountOnFirstDay.
+    int rate = 0;
+    // The ČNB rate the rule takes, hundredths of a percent, and the day it took effect: the
+    // repo rate, or under DoubleDiscountOnFirstDay the discount rate.
+    int repoRate = 0;
     Date repoValidFrom;
+    // The day the ČNB rate is taken on. Under FirstDayOfEachHalfYear the first day of the
+    // half-year this rate belongs to, which need not be the one the delay began in.
     Date referenceDay;
     ReferenceDayRule rule = ReferenceDayRule::FirstDayOfHalfYear;
     int points = 0;  // hundredths of a percentage point
@@ -117,17 +131,18 @@ struct StatutoryRate {
 
 enum class RateUnknownReason {
     InvalidDueDate,           // no calendar date between the years 1 and 9999
-    DelayBeforeJuly2010,      // the first day of delay is before kFirstFixedRateDelayDay
+    DelayBeforeJuly1994,      // the first day of delay is before kFirstStatutoryDelayDay
     NoRegime,                 // no regime of the table covers the first day of delay
     ReferenceDayAfterTable,   // the reference day is after the "complete up to" day
-    ReferenceDayBeforeTable,  // the reference day is before the first repo rate
+    ReferenceDayBeforeTable,  // the reference day is before the first repo (discount) rate
 };
 
 struct RateUnknown {
     RateUnknownReason reason = RateUnknownReason::InvalidDueDate;
     Date firstDayOfDelay;
-    Date referenceDay;  // for the two reasons about the reference day
-    Date tableLimit;    // the "complete up to" day, or the day of the first repo rate
+    Date referenceDay;      // for the two reasons about the reference day
+    Date tableLimit;        // the "complete up to" day, or the day of the first repo rate
+    bool discount = false;  // the rate missing is the discount rate, not the repo rate
 };
 
 struct StatutoryRateResult {
@@ -137,8 +152,31 @@ struct StatutoryRateResult {
     bool ok() const { return rate.has_value(); }
 };
 
-// The statutory rate for an invoice due on `dueDate`: the delay begins the day after.
+// The statutory rate for an invoice due on `dueDate`: the delay begins the day after. Under
+// FirstDayOfEachHalfYear it is the rate of the half-year the delay began in.
 StatutoryRateResult statutoryRateFor(const RateTable &table, Date dueDate);
+
+// The statutory rate a delay after `dueDate` bears on `day`. It differs from statutoryRateFor
+// only under FirstDayOfEachHalfYear, where it is the rate of the half-year `day` lies in; a
+// day before the delay began takes the rate of its first day.
+StatutoryRateResult statutoryRateOn(const RateTable &table, Date dueDate, Date day);
+
+// Whether the rate follows every half-year of the delay rather than staying fixed.
+inline bool changesEveryHalfYear(const StatutoryRate &rate) {
+    return rate.rule == ReferenceDayRule::FirstDayOfEachHalfYear;
+}
+
+// The first day after `day` on which a rate that changes every half-year may change: the next
+// 1 Jan or 1 Jul.
+Date nextHalfYearStart(Date day);
+
+// Why the rate is not known, as one Czech sentence without the full stop, for a refusal that
+// names its invoice: "prodlení začalo 1. 1. 2026 a pravidlo pro ně v tabulce sazeb není".
+std::string rateUnknownReason(const RateUnknown &unknown);
+
+// The lines of the message box for a delay whose rate changes every half-year, which the main
+// window's single rate cannot hold; `rate` is the one of the half-year the delay began in.
+std::vector<std::string> halfYearRateMessageLines(const StatutoryRate &rate);
 
 // The rate as the program's own input rule reads it: decimal point, no trailing zeros
 // ("15", "8.05", "12.75", "11.5").

@@ -25,9 +25,14 @@ void checkTable(const RateTableResult &result) {
         if (!rate.validFrom.ok() || rate.rate < 0 || rate.rate > 10000) std::abort();
         if (i > 0 && !(table.repoRates[i - 1].validFrom < rate.validFrom)) std::abort();
     }
+    for (std::size_t i = 0; i < table.discountRates.size(); ++i) {
+        const DiscountRate &rate = table.discountRates[i];
+        if (!rate.validFrom.ok() || rate.rate < 0 || rate.rate > 10000) std::abort();
+        if (i > 0 && !(table.discountRates[i - 1].validFrom < rate.validFrom)) std::abort();
+    }
     for (std::size_t i = 0; i < table.regimes.size(); ++i) {
         const RateRegime &regime = table.regimes[i];
-        if (regime.from < kFirstFixedRateDelayDay || regime.decree.empty()) std::abort();
+        if (regime.from < kFirstStatutoryDelayDay || regime.decree.empty()) std::abort();
         if (regime.until && *regime.until < regime.from) std::abort();
         if (i > 0) {
             const RateRegime &before = table.regimes[i - 1];
@@ -44,7 +49,8 @@ void checkRate(const RateTable &table, Date due) {
         return;
     }
     const StatutoryRate &rate = *result.rate;
-    if (rate.rate != rate.repoRate + rate.points) std::abort();
+    const int times = rate.rule == ReferenceDayRule::DoubleDiscountOnFirstDay ? 2 : 1;
+    if (rate.rate != times * rate.repoRate + rate.points) std::abort();
     if (rate.referenceDay < rate.repoValidFrom) std::abort();
     // The text put into the rate field reads back as exactly the rate.
     const auto back = ReadLeadingNumber(rateInputText(rate.rate));
@@ -79,10 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Due dates spread over the years the table can hold, from the input's last bytes.
     using namespace std::chrono;
     for (std::size_t i = 0; i + 3 <= std::min<std::size_t>(size, 24); i += 3) {
-        const int y = 2000 + data[size - 1 - i] % 40;
+        const int y = 1990 + data[size - 1 - i] % 50;
         const Date due{year{y}, month{1u + data[size - 2 - i] % 12u},
                        day{1u + data[size - 3 - i] % 31u}};
         checkRate(*table, due);
+        // A rate that follows the half-years is asked for on a later day too.
+        const StatutoryRateResult later =
+            statutoryRateOn(*table, due, Date{sys_days{due} + days{40 * data[size - 1 - i]}});
+        if (later.ok() == later.unknown.has_value()) std::abort();
+        if (!later.ok() && rateUnknownReason(*later.unknown).empty()) std::abort();
+        return 0;
     }
-    return 0;
-}

@@ -253,7 +253,7 @@ TEST_F(RatesDownloadTest, EveryFailureSaysWhyAndLeavesTheFileAsItWas) {
          "vyvoj_repo_historie.txt, řádek 1: nejde o platnou historii sazeb ČNB: první řádek "
          "„<!DOCTYPE html>“ není záhlaví"},
         {"contradiction", [] { return RatesServers::get().http(u"contradiction"_s); }, 5000,
-         "vyvoj_repo_historie.txt, řádek 37, odporuje tabulce sazeb: repo sazba od 9. 5. 2025 je "
+         "vyvoj_repo_historie.txt, řádek 56, odporuje tabulce sazeb: repo sazba od 9. 5. 2025 je "
          "podle ČNB 3,75 %, tabulka sazeb uvádí 3,50 %"},
         {"cut_short", [] { return RatesServers::get().http(u"cutshort"_s); }, 5000,
          "vyvoj_repo_historie.txt je neúplný: historie ČNB (repo sazba) končí změnou od 22. 12. "
