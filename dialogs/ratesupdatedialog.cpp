@@ -28,9 +28,9 @@ int &timeoutMs() {
 
 void tell(QWidget *owner, const platform::RatesUpdateOutcome &outcome) {
     if (!outcome.ok) platform::MessageBox::beep();
-    platform::MessageBox::show(owner, kMessageTitle, outcome.lines,
-                               outcome.ok ? platform::MessageIcon::Information
-                                          : platform::MessageIcon::Warning);
+    platform::MessageBox::show(
+        owner, kMessageTitle, outcome.lines,
+        outcome.ok ? platform::MessageIcon::Information : platform::MessageIcon::Warning);
 }
 
 QString fileName(const QUrl &url) { return url.fileName(); }
@@ -58,9 +58,9 @@ RatesDownloadDialog::RatesDownloadDialog(QWidget *owner, int timeout)
     cancel->setFocus();
 
     m_update = std::make_unique<platform::RatesDownloadUpdate>(timeout);
-    m_update->start([this](int file, qint64 received,
-                           qint64 total) { showProgress(file, received, total); },
-                    [this](const platform::RatesUpdateOutcome &outcome) { finish(outcome); });
+    m_update->start(
+        [this](int file, qint64 received, qint64 total) { showProgress(file, received, total); },
+        [this](const platform::RatesUpdateOutcome &outcome) { finish(outcome); });
 }
 
 RatesDownloadDialog::~RatesDownloadDialog() = default;
@@ -144,10 +144,12 @@ void download(QWidget *owner) {
 
 void fromFiles(QWidget *owner) {
     const QStringList paths = platform::askOpenFileNames(
-        owner, {u"Načíst sazby ČNB ze souboru"_s, u"Historie sazeb ČNB (*.txt);;Všechny soubory (*)"_s});
+        owner,
+        {u"Načíst sazby ČNB ze souboru"_s, u"Historie sazeb ČNB (*.txt);;Všechny soubory (*)"_s});
     if (paths.isEmpty()) return;
     if (paths.size() > 2) {
-        tell(owner, {false, false,
+        tell(owner, {false,
+                     false,
                      {u"Vyberte nejvýše dva soubory: historii repo sazby a historii diskontní "
                       "sazby."_s}});
         return;

@@ -27,17 +27,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QProcess *startServer(const QStringList &arguments, int &port) {
+QProcess *startServer(const QStringList &arguments) {
     auto *server = new QProcess;
     server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server->start(u"python3"_s, QStringList{QStringLiteral(KORVATO_CNB_SERVER),
                                             QStringLiteral(KORVATO_CNB_FIXTURES)} +
                                     arguments);
-    if (!server->waitForStarted(10000)) return server;
+    return server;
+}
+
+// The port a server started above listens on, the first line it prints; 0 when it fails.
+int portOf(QProcess *server) {
+    if (!server->waitForStarted(10000)) return 0;
     while (!server->canReadLine() && server->waitForReadyRead(10000)) {
     }
-    port = server->readLine().trimmed().toInt();
-    return server;
+    return server->readLine().trimmed().toInt();
 }
 
 // A port nobody listens on: taken from the system, then given back.
@@ -78,9 +82,13 @@ RatesServers::RatesServers() {
                                      u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-subj"_s,
                                      u"/CN=127.0.0.1"_s, u"-days"_s, u"2"_s, u"-keyout"_s, key,
                                      u"-out"_s, cert, u"-batch"_s});
-    m_http = startServer({}, m_httpPort);
-    m_https = startServer({u"--tls"_s, cert, key}, m_httpsPort);
-    m_silent = startServer({u"--silent"_s}, m_silentPort);
+    // Started together, then asked for their ports: each takes a while to come up.
+    m_http = startServer({});
+    m_https = startServer({u"--tls"_s, cert, key});
+    m_silent = startServer({u"--silent"_s});
+    m_httpPort = portOf(m_http);
+    m_httpsPort = portOf(m_https);
+    m_silentPort = portOf(m_silent);
     m_closedPort = closedPort();
 }
 

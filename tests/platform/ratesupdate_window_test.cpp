@@ -61,7 +61,8 @@ protected:
     template <typename T = QWidget>
     static T *top(const QString &name) {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == name && widget->isVisible()) return qobject_cast<T *>(widget);
+            if (widget->objectName() == name && widget->isVisible())
+                return qobject_cast<T *>(widget);
         }
         return nullptr;
     }
@@ -87,9 +88,9 @@ TEST_F(RatesWindowTest, TheEditMenuHasBothItemsWithAccessKeysOfTheirOwn) {
             keys.append(key);
         }
     }
-    EXPECT_EQ(names, (QStringList{u"mnuNastaveni"_s, u"mnuEditCopy"_s, u"mnuEditBar1"_s,
-                                  u"mnuZakonnaSazba"_s, u"mnuAktualizovatSazby"_s,
-                                  u"mnuNacistSazby"_s}));
+    EXPECT_EQ(names,
+              (QStringList{u"mnuNastaveni"_s, u"mnuEditCopy"_s, u"mnuEditBar1"_s,
+                           u"mnuZakonnaSazba"_s, u"mnuAktualizovatSazby"_s, u"mnuNacistSazby"_s}));
     for (const char *item : {"mnuAktualizovatSazby", "mnuNacistSazby"}) {
         EXPECT_TRUE(window->findChild<QAction *>(QString::fromLatin1(item))->shortcut().isEmpty());
     }
@@ -108,9 +109,10 @@ TEST_F(RatesWindowTest, DownloadShowsProgressThenWhatWasFoundAndZakonnaSazbaUses
 
     ASSERT_TRUE(waitUntil([] { return !lastMessage().isEmpty(); }, 20000));
     EXPECT_EQ(platform::MessageBox::shownMessages().last().title, u"Korvato"_s);
-    EXPECT_TRUE(lastMessage().startsWith(u"Nové změny repo sazby ČNB:\r\nod 19. 3. 2026: 3,25 %\r\n"
-                                         "od 25. 6. 2026: 3,00 %\r\nTabulka sazeb je nyní úplná "
-                                         "do 1. 7. 2026."_s))
+    EXPECT_TRUE(
+        lastMessage().startsWith(u"Nové změny repo sazby ČNB:\r\nod 19. 3. 2026: 3,25 %\r\n"
+                                 "od 25. 6. 2026: 3,00 %\r\nTabulka sazeb je nyní úplná "
+                                 "do 1. 7. 2026."_s))
         << lastMessage().toStdString();
     EXPECT_TRUE(waitUntil([] { return !top(u"frmAktualizaceSazeb"_s); }));
 
@@ -130,7 +132,8 @@ TEST_F(RatesWindowTest, StornoEndsTheDownloadAndLeavesTheFile) {
     EXPECT_TRUE(lastMessage().isEmpty());
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"cmdStorno"_s), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return !lastMessage().isEmpty(); }, 5000));
-    EXPECT_TRUE(lastMessage().contains(u"Stahování bylo zrušeno."_s)) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(u"Stahování bylo zrušeno."_s))
+        << lastMessage().toStdString();
     EXPECT_TRUE(waitUntil([] { return !top(u"frmAktualizaceSazeb"_s); }));
     EXPECT_EQ(userFile(), kUserRegime);
 }
@@ -140,7 +143,8 @@ TEST_F(RatesWindowTest, FromFilesTheFilesDayIsShownForTheUserToConfirm) {
     QStringList paths;
     for (const char *name : {"vyvoj_repo_historie.txt", "vyvoj_diskontni_historie.txt"}) {
         const QString path = m_dir + u'/' + QLatin1String(name);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVATO_CNB_FIXTURES "/ok/") + QLatin1String(name), path));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(KORVATO_CNB_FIXTURES "/ok/") + QLatin1String(name), path));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 6, 30), QTime(12, 0)),
