@@ -345,8 +345,9 @@ void RatesDownloadUpdate::start(std::function<void(int, qint64, qint64)> progres
         // Told from the event loop, as every other ending is.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [this, error] {
-                fail({error, u"Program Korvato je zřejmě nainstalován neúplně."_s});
+            [this, alive = std::weak_ptr<bool>(m_alive), error] {
+                if (alive.lock())
+                    fail({error, u"Program Korvato je zřejmě nainstalován neúplně."_s});
             },
             Qt::QueuedConnection);
         return;

@@ -75,6 +75,7 @@ private:
     std::unique_ptr<Download> m_download;
     std::function<void(int, qint64, qint64)> m_progress;
     std::function<void(const RatesUpdateOutcome &)> m_finished;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // for what is told later
 };
 
 // The lines of the message about a download that failed: what happened and what to do.

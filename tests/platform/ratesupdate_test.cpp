@@ -299,6 +299,30 @@ TEST_F(RatesDownloadTest, CancelledLeavesTheFileAsItWas) {
     EXPECT_EQ(userFile(), kUserRegime);
 }
 
+// Without its download library the program says so, and writes nothing.
+TEST_F(RatesDownloadTest, AMissingOrForeignLibraryIsReported) {
+    const struct {
+        const char *name;
+        QString library;
+        const char *says;
+    } cases[] = {
+        {"missing", m_dir + u"/none/libkorvato_ratesdownload.so"_s,
+         "soubor libkorvato_ratesdownload.so nebyl nalezen"},
+        {"no_entry", QStringLiteral(KORVATO_NO_ENTRY_LIBRARY),
+         "není síťová část tohoto sestavení programu Korvato"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeUserFile(kUserRegime);
+        platform::setRatesDownloadLibraryForTesting(c.library);
+        const auto outcome = download(RatesServers::get().http(u"ok"_s), 5000);
+        EXPECT_FALSE(outcome.ok);
+        const QString text = outcome.lines.join(u'\n');
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_EQ(userFile(), kUserRegime);
+    }
+}
+
 struct MessageCase {
     const char *name;
     platform::DownloadFailure failure;
