@@ -73,7 +73,9 @@ std::optional<Date> parseDate(std::string_view field, Date today, std::string &e
     }
     if (date > today) {
         error = "den platnosti " + cnbDateText(date) + " leží v budoucnosti (dnes je " +
-                cnbDateText(today) + "); zkontrolujte datum v počítači";
+                cnbDateText(today) +
+                "); zkontrolujte datum v počítači, a vyhlásila-li ČNB sazbu platnou až od "
+                "zítřka, opakujte aktualizaci v den její platnosti";
         return std::nullopt;
     }
     return date;
