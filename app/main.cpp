@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/commandline.h"
+#include "app/updaterates.h"
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
@@ -41,6 +42,7 @@ private:
 
 int main(int argc, char *argv[]) {
     // Before QApplication, which would want a display.
+    if (const int code = runUpdateRatesCommand(argc, argv); code >= 0) return code;
     if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;
 
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "dialogs/aboutdialog.h"
+#include "dialogs/ratesupdatedialog.h"
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
@@ -69,6 +70,8 @@ void MainWindow::buildMenus() {
     addCommand(edit, "mnuEditCopy",            QStringLiteral("&Kopírovat pro úpravy"),     QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::copyFromMenu);
     addSeparator(edit, "mnuEditBar1");
     addCommand(edit, "mnuZakonnaSazba",        QStringLiteral("Zákonná &sazba"),            none,                  &MainWindow::fillStatutoryRate);
+    addCommand(edit, "mnuAktualizovatSazby",   QStringLiteral("&Aktualizovat sazby ČNB..."), none,                 &MainWindow::downloadRates);
+    addCommand(edit, "mnuNacistSazby",         QStringLiteral("Načíst sazby ČNB &ze souboru..."), none,            &MainWindow::loadRatesFromFiles);
 
     QMenu *view = addMenu(this, "mnuView",     QStringLiteral("&Zobrazit"));
     m_toolbarToggle =
@@ -207,6 +210,8 @@ void MainWindow::exitProgram() {
 void MainWindow::openSettings() { SettingsDialog::open(this); }
 void MainWindow::openOrderWizard() { Wizard::open(this); }
 void MainWindow::showAbout() { AboutDialog::exec(this); }
+void MainWindow::downloadRates() { ratesupdate::download(this); }
+void MainWindow::loadRatesFromFiles() { ratesupdate::fromFiles(this); }
 
 void MainWindow::toggleToolbar() {
     // The item has already flipped its own check mark; the bar follows it.

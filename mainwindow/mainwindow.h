@@ -98,6 +98,9 @@ private:
     // Selects "% ročně" and fills in the statutory late-interest rate for the due date, with its
     // basis in the hint panel; where the rate is not known, says why and changes nothing.
     void fillStatutoryRate();
+    // Bring the table of the ČNB's rates up to date: downloaded, or from files the user saved.
+    void downloadRates();
+    void loadRatesFromFiles();
     void toggleToolbar();
     void toggleStatusBar();
     void orderByEmail();

@@ -12,6 +12,11 @@ std::function<QString(const SaveFileQuestion &)> &testAnswer() {
     return answer;
 }
 
+std::function<QStringList(const OpenFilesQuestion &)> &openAnswer() {
+    static std::function<QStringList(const OpenFilesQuestion &)> answer;
+    return answer;
+}
+
 }  // namespace
 
 QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
@@ -30,6 +35,21 @@ QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
 
 void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer) {
     testAnswer() = std::move(answer);
+}
+
+QStringList askOpenFileNames(QWidget *parent, const OpenFilesQuestion &question) {
+    if (openAnswer()) return openAnswer()(question);
+    QFileDialog dialog(parent, question.caption);
+    dialog.setObjectName(QStringLiteral("cdlOtevrit"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(question.filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+void setOpenFilesAnswerForTesting(std::function<QStringList(const OpenFilesQuestion &)> answer) {
+    openAnswer() = std::move(answer);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -23,5 +24,18 @@ QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question);
 // Tests answer in place of the user, and see the question: the callback returns the path (an
 // empty one cancels). An empty callback brings the dialog back.
 void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer);
+
+// What the open dialog is asked.
+struct OpenFilesQuestion {
+    QString caption;
+    QString filter;  // "Historie sazeb ČNB (*.txt)"
+};
+
+// The desktop's open dialog (QFileDialog, in Qt's Czech), modal over `parent`, for one or more
+// existing files. Returns the paths chosen, or none when the user cancelled.
+QStringList askOpenFileNames(QWidget *parent, const OpenFilesQuestion &question);
+
+// Tests answer in place of the user, as for the save dialog.
+void setOpenFilesAnswerForTesting(std::function<QStringList(const OpenFilesQuestion &)> answer);
 
 }  // namespace platform

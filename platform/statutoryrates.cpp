@@ -170,6 +170,31 @@ StatutoryRateAnswer statutoryRateFor(const QDate &dueDate) {
     return answer;
 }
 
+CurrentRateTables readCurrentRateTables() {
+    CurrentRateTables current;
+    Tables fresh;
+    readShipped(fresh);
+    if (!fresh.shipped) {
+        current.errorLines = fresh.shippedErrorLines;
+        return current;
+    }
+    current.errorLines = takeUserFile(fresh);
+    if (!current.errorLines.isEmpty()) return current;
+    const FileRead user = readFile(userStatutoryRatesFilePath());
+    if (user.exists && !user.bytes) {
+        current.errorLines = toQStringList(korvato::userRateFileMessageLines(
+            displayPath(userStatutoryRatesFilePath()),
+            korvato::RateFileError{0, std::string(korvato::kUnreadableRateFileText)}));
+        return current;
+    }
+    current.userFileText = user.bytes.value_or(std::string());
+    current.shipped = std::move(*fresh.shipped);
+    current.table = std::move(fresh.table);
+    return current;
+}
+
+void forgetUserStatutoryRatesFile() { tables().userStamp.reset(); }
+
 void resetStatutoryRatesForTesting() { tables() = Tables{}; }
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <string>
+
+#include "core/statutoryrate.h"
 
 namespace platform {
 
@@ -41,6 +44,21 @@ QString statutoryRatesFilePath();
 // The user's additions: the same file name in the user's data folder
 // (QStandardPaths::AppDataLocation, ~/.local/share/Korvato on Linux).
 QString userStatutoryRatesFilePath();
+
+// The tables as they are now, read afresh for an update of the user's file.
+struct CurrentRateTables {
+    // Not empty when the program's table or the user's file cannot be used: the lines of a
+    // message naming the file and the line. Nothing is to be written then.
+    QStringList errorLines;
+    korvato::RateTable shipped;
+    korvato::RateTable table;  // the shipped table with the user's additions
+    std::string userFileText;  // empty when the user has no file
+};
+CurrentRateTables readCurrentRateTables();
+
+// The user's file has been written: the next statutoryRateFor reads it again, even when its
+// size and time stamp look as before.
+void forgetUserStatutoryRatesFile();
 
 // Forgets what was read, so that the next call reads the tables afresh.
 void resetStatutoryRatesForTesting();

@@ -2,7 +2,11 @@
 // for each row of the table, QT_SCALE_FACTOR and QT_FONT_DPI set): no text clipped, no two
 // controls on top of each other, the frames' lines drawn under their captions, the toolbar
 // pictures drawn for the pixels they take. A failure names the window, the control and its text.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -27,6 +31,7 @@
 #include <functional>
 
 #include "dialogs/aboutdialog.h"
+#include "dialogs/ratesupdatedialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
@@ -293,6 +298,37 @@ TEST_F(DisplayScale, AboutWindow) {
     AboutDialog::exec(&owner);
     korvato::test::setModalWindowsAllowed(false);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(DisplayScale, RatesUpdateWindows) {
+    // The download window waits on a socket of this test that takes the connection and never
+    // answers, so that it stays up to be looked at; deleted, it ends without a word.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size), 0);
+    qputenv(platform::kCnbBaseUrlVariable,
+            QByteArray("http://127.0.0.1:") + QByteArray::number(ntohs(address.sin_port)) + "/");
+    platform::setRatesDownloadLibraryForTesting(QStringLiteral(KORVATO_RATESDOWNLOAD_LIBRARY));
+    QWidget owner;
+    auto *download = new RatesDownloadDialog(&owner, 60000);
+    download->show();
+    auto *status = download->findChild<QLabel *>(u"lblStav"_s);
+    status->setText(u"Stahuji soubor 2 ze 2: vyvoj_diskontni_historie.txt"_s);
+    expectWhole(download);
+    delete download;
+    auto *files = new RatesFromFilesDialog(
+        &owner, {{u"/x/vyvoj_repo_historie.txt"_s, {}}, {u"/x/vyvoj_diskontni_historie.txt"_s, {}}},
+        QDate(2026, 6, 30));
+    files->show();
+    expectWhole(files);
+    delete files;
+    qunsetenv(platform::kCnbBaseUrlVariable);
+    close(listener);
 }
 
 TEST_F(DisplayScale, StartupScreen) {

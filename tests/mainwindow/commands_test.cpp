@@ -140,9 +140,12 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
                      "mnuFileSavePdf Uložit jako &PDF... Ctrl+S", "mnuFilePreview Náhle&d tisku...",
                      "mnuSouborbar2 -", "mnuFileExit &Konec"}},
-        // The statutory rate goes after the edit menu's own items.
+        // The statutory rate goes after the edit menu's own items, the update of its table
+        // after it.
         {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C",
-                     "mnuEditBar1 -", "mnuZakonnaSazba Zákonná &sazba"}},
+                     "mnuEditBar1 -", "mnuZakonnaSazba Zákonná &sazba",
+                     "mnuAktualizovatSazby &Aktualizovat sazby ČNB...",
+                     "mnuNacistSazby Načíst sazby ČNB &ze souboru..."}},
         {"mnuView", {"mnuViewToolbar &Panel nástrojů", "mnuViewStatusBar &Stavový řádek"}},
         {"mnuObjednavka", {" Přes Internet", "mnuWizard Pomocí průvodce"}},
         {"mnuPresInternet", {"mnuObjEmal E-mailem", "mnuObchod Obchodní dům"}},

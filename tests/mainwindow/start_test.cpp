@@ -30,4 +30,12 @@ TEST_F(MainWindowTest, PrintingIsLoadedWhenFirstUsed) {
     EXPECT_EQ(mappedFiles(u"libQt6PrintSupport"_s).size(), 1);
 }
 
+// Nor is the network: Qt Network comes with the download library of the ČNB's rates, which
+// only an update loads (tests/platform/ratesupdate_test.cpp).
+TEST_F(MainWindowTest, TheNetworkIsNotLoadedAtStart) {
+    open();
+    EXPECT_EQ(mappedFiles(u"libQt6Network"_s), QStringList());
+    EXPECT_EQ(mappedFiles(u"libkorvato_ratesdownload"_s), QStringList());
+}
+
 }  // namespace
