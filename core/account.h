@@ -33,11 +33,25 @@ inline constexpr RateMicros kMaxRateMicros = 999'999'999'999;
 // The 1 200 Kč minimal recovery costs of one claim between businesses.
 inline constexpr Money kRecoveryCosts = 120'000;
 
+// A key of an account file that this version of the program does not know, kept so that saving
+// the account does not lose what a newer program or the user put there: its name and its value
+// as compact JSON text.
+struct ExtraField {
+    std::string key;
+    std::string json;
+
+    bool operator==(const ExtraField &) const = default;
+};
+using ExtraFields = std::vector<ExtraField>;
+
 struct Party {
     std::string name;
     std::string address;
     std::string ico;
     std::string bankAccount;  // the creditor's only: a Czech account number or an IBAN
+    ExtraFields extra{};
+
+    bool operator==(const Party &) const = default;
 };
 
 // An invoice's rate: the statutory rate, or a contractual value in one of the main window's six
@@ -46,6 +60,9 @@ struct InvoiceRate {
     bool statutory = true;
     RateMicros value = 0;  // when not statutory
     RateUnit unit = RateUnit::PercentPerYear;
+    ExtraFields extra{};  // of the rate's object, when not statutory
+
+    bool operator==(const InvoiceRate &) const = default;
 };
 
 struct Invoice {
@@ -54,12 +71,18 @@ struct Invoice {
     Money amount = 0;  // the principal
     std::string variableSymbol;
     InvoiceRate rate;
+    ExtraFields extra{};
+
+    bool operator==(const Invoice &) const = default;
 };
 
 struct Payment {
     Date date;
     Money amount = 0;
     std::optional<std::string> invoice;  // the invoice number the payment names, if any
+    ExtraFields extra{};
+
+    bool operator==(const Payment &) const = default;
 };
 
 struct Account {
@@ -71,6 +94,9 @@ struct Account {
     bool claimRecoveryCosts = false;
     std::vector<Invoice> invoices;
     std::vector<Payment> payments;
+    ExtraFields extra{};  // of the file's top level
+
+    bool operator==(const Account &) const = default;
 };
 
 // ---- The result -----------------------------------------------------------------------------

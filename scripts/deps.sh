@@ -5,7 +5,7 @@
 set -eu
 
 # Building and running the program.
-RUN_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
+RUN_PACKAGES="cmake ninja-build g++ pkg-config nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libqt6printsupport6
 libgl-dev libegl-dev libvulkan-dev libxkbcommon-dev libx11-dev qt6-qpa-plugins
 qt6-translations-l10n fonts-liberation2 xdg-utils cups-client libqrencode-dev libxml2-dev libzip-dev"
 # Testing it as well: GoogleTest, Google Benchmark, clang with libFuzzer and the sanitizers,

@@ -1,0 +1,1081 @@
+#include "core/accountfile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvato::account {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// ---- Exact decimals -------------------------------------------------------------------------
+
+enum class DecimalProblem { None, Syntax, Negative, TooManyDecimals, TooLarge };
+
+struct Decimal {
+    DecimalProblem problem = DecimalProblem::None;
+    std::int64_t scaled = 0;  // the value times 10^decimals
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads "1234.5" (and, for the text of a JSON number, "-1.2345e3") exactly as an integer of
+// 10^-decimals. The value decides, not the writing: "12.500" is 12.50, "1.5e1" is 15.
+Decimal readDecimal(std::string_view text, int decimals, bool jsonNumber) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    const std::size_t intStart = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    std::string_view intDigits = text.substr(intStart, i - intStart);
+    std::string_view fracDigits;
+    if (intDigits.empty()) return {DecimalProblem::Syntax};
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fracStart = ++i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        fracDigits = text.substr(fracStart, i - fracStart);
+        if (fracDigits.empty()) return {DecimalProblem::Syntax};
+    }
+    std::int64_t exponent = 0;
+    if (jsonNumber && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        if (i == text.size()) return {DecimalProblem::Syntax};
+        while (i < text.size() && isDigit(text[i])) {
+            // Past a million the answer no longer changes: too large, or too many decimals.
+            if (exponent < 1'000'000) exponent = exponent * 10 + (text[i] - '0');
+            ++i;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != text.size()) return {DecimalProblem::Syntax};
+
+    // The value is digits × 10^power, with the digits' leading and trailing zeros taken off.
+    std::string digits;
+    digits.reserve(intDigits.size() + fracDigits.size());
+    digits.append(intDigits).append(fracDigits);
+    std::int64_t power = exponent - static_cast<std::int64_t>(fracDigits.size());
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return {DecimalProblem::None, 0};
+    const std::size_t last = digits.find_last_not_of('0');
+    power += static_cast<std::int64_t>(digits.size() - 1 - last);
+    const std::string_view significant = std::string_view(digits).substr(first, last - first + 1);
+    if (negative) return {DecimalProblem::Negative};
+    if (power < -decimals) return {DecimalProblem::TooManyDecimals};
+    // 18 digits always fit in 64 bits; the limits checked by the callers are far below that.
+    if (static_cast<std::int64_t>(significant.size()) + power + decimals > 18) {
+        return {DecimalProblem::TooLarge};
+    }
+    std::int64_t value = 0;
+    for (char c : significant) value = value * 10 + (c - '0');
+    for (std::int64_t k = 0; k < power + decimals; ++k) value *= 10;
+    return {DecimalProblem::None, value};
+}
+
+std::string scaledText(std::int64_t value, int decimals, bool trimZeros) {
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const bool negative = value < 0;
+    std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    std::array<char, 24> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
+    std::string digits(buffer.data(), end);
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    std::string text = (negative ? "-" : "") + digits.substr(0, digits.size() - fraction.size());
+    if (trimZeros) {
+        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    }
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+}
+
+// A text of the file inside a message: quoted, and cut short when long.
+std::string inQuotes(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == kShown) break;
+    }
+    return "„" + std::string(text.substr(0, i)) + (i < text.size() ? "…" : "") + "“";
+}
+
+// ---- Dates ----------------------------------------------------------------------------------
+
+// "RRRR-MM-DD" with a real calendar day of the years 1 to 9999.
+std::optional<Date> readIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) continue;
+        if (!isDigit(text[i])) return std::nullopt;
+        const int digit = text[i] - '0';
+        if (i < 4) {
+            y = y * 10 + digit;
+        } else if (i < 7) {
+            m = m * 10 + static_cast<unsigned>(digit);
+        } else {
+            d = d * 10 + static_cast<unsigned>(digit);
+        }
+    }
+    const Date date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (y < 1 || !date.ok()) return std::nullopt;
+    return date;
+}
+
+// ---- Where in the bytes ---------------------------------------------------------------------
+
+// The parser reads the bytes through this iterator, which tells the reader how far it has read:
+// a value's event comes right after the parser has read the value (and, for a number, one byte
+// more), so the value's place can be found from there.
+class CountingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
+
+    CountingIterator(const char *at, const char **reached) : m_at(at), m_reached(reached) {}
+    reference operator*() const { return *m_at; }
+    CountingIterator &operator++() {
+        *m_reached = ++m_at;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator &other) const { return m_at == other.m_at; }
+
+private:
+    const char *m_at;
+    const char **m_reached;
+};
+
+struct Position {
+    int line = 1;
+    int column = 1;
+};
+
+Position positionOf(std::string_view bytes, std::size_t offset) {
+    Position position;
+    std::size_t lineStart = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") lineStart = 3;  // an editor shows no BOM
+    offset = std::min(offset, bytes.size());
+    for (std::size_t i = lineStart; i < offset; ++i) {
+        if (bytes[i] == '\n') {
+            ++position.line;
+            lineStart = i + 1;
+        }
+    }
+    for (std::size_t i = lineStart; i < offset; ++i) {
+        // Characters, not bytes: a UTF-8 continuation byte does not start one.
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++position.column;
+    }
+    return position;
+}
+
+enum class Token { String, Number, Literal, Open };
+
+class Reading {
+public:
+    explicit Reading(std::string_view bytes) : m_bytes(bytes), m_reached(bytes.data()) {}
+
+    std::string_view bytes() const { return m_bytes; }
+    const char **reached() { return &m_reached; }
+    std::size_t consumed() const { return static_cast<std::size_t>(m_reached - m_bytes.data()); }
+
+    // Where the token just read ends (one past it).
+    std::size_t tokenEnd(Token token) const {
+        const std::size_t read = consumed();
+        if (token != Token::Number) return read;
+        // A number ends where a byte that cannot continue it was read, unless the bytes ended.
+        if (read == m_bytes.size() && read > 0 && isDigit(m_bytes[read - 1])) return read;
+        return read - 1;
+    }
+
+    // Where the token just read starts.
+    std::size_t tokenStart(Token token, std::size_t literalLength = 0) const {
+        const std::size_t end = tokenEnd(token);
+        switch (token) {
+            case Token::Open: return end - 1;
+            case Token::Literal: return end - literalLength;
+            case Token::Number: {
+                std::size_t i = end;
+                while (i > 0 && std::string_view("0123456789+-.eE").find(m_bytes[i - 1]) !=
+                                    std::string_view::npos) {
+                    --i;
+                }
+                return i;
+            }
+            case Token::String: {
+                // Back from the closing quote to the first quote not escaped by an odd number of
+                // backslashes: inside a string every quote is escaped.
+                std::size_t i = end - 1;
+                while (i > 0) {
+                    --i;
+                    if (m_bytes[i] != '"') continue;
+                    std::size_t backslashes = 0;
+                    while (backslashes < i && m_bytes[i - 1 - backslashes] == '\\') ++backslashes;
+                    if (backslashes % 2 == 0) return i;
+                }
+                return 0;
+            }
+        }
+        return end;
+    }
+
+    AccountFileError errorAt(std::size_t offset, std::string field, std::string reason) const {
+        const Position position = positionOf(m_bytes, offset);
+        return AccountFileError{position.line, position.column, std::move(field),
+                                std::move(reason)};
+    }
+
+private:
+    std::string_view m_bytes;
+    const char *m_reached;
+};
+
+// What the JSON parser says about bytes that are no JSON, in Czech.
+std::string syntaxReason(const std::string &what) {
+    const auto has = [&](std::string_view part) { return what.find(part) != std::string::npos; };
+    if (has("number overflow")) return "číslo je příliš velké";
+    if (has("ill-formed UTF-8")) return "text není v kódování UTF-8";
+    if (has("control character")) {
+        return "řídicí znak (například konec řádku) v textu v uvozovkách je třeba zapsat "
+               "escape sekvencí, například \\n";
+    }
+    if (has("missing closing quote")) return "textu chybí uzavírací uvozovky";
+    if (has("invalid string")) return "chybná escape sekvence v textu v uvozovkách";
+    if (has("invalid number")) return "chybně zapsané číslo";
+    if (has("invalid BOM")) return "chybný začátek souboru (značka BOM)";
+    if (has("invalid literal")) {
+        return "neplatný zápis: text patří do uvozovek, jinak se čeká číslo, true, false, null, "
+               "objekt {…} nebo pole […]";
+    }
+    if (has("unexpected end of input")) {
+        return "soubor nečekaně končí: chybí hodnota nebo uzavírací závorka";
+    }
+    if (has("expected end of input")) return "za koncem dat následuje další text";
+    if (has("expected ':'")) return "za názvem položky chybí dvojtečka";
+    if (has("expected string literal")) return "čeká se název položky v uvozovkách";
+    if (has("expected '}'")) return "čeká se čárka nebo uzavírací závorka }";
+    if (has("expected ']'")) return "čeká se čárka nebo uzavírací závorka ]";
+    return "na tomto místě se čeká hodnota";
+}
+
+// The events every handler of the reader must take; a handler says false to stop.
+class HandlerBase {
+public:
+    explicit HandlerBase(Reading &reading) : m_reading(reading) {}
+
+    bool parse_error(std::size_t position, const std::string &,
+                     const nlohmann::detail::exception &ex) {
+        const std::string reason = syntaxReason(ex.what());
+        std::size_t offset = position > 0 ? position - 1 : 0;
+        if (std::string_view(ex.what()).find("unexpected end of input") != std::string_view::npos) {
+            // Just after the last thing written, where what is missing belongs.
+            offset = m_reading.bytes().find_last_not_of(" \t\r\n");
+            offset = offset == std::string_view::npos ? 0 : offset + 1;
+        }
+        if (!m_error) m_error = m_reading.errorAt(offset, std::string(), reason);
+        return false;
+    }
+
+    std::optional<AccountFileError> &error() { return m_error; }
+
+protected:
+    bool fail(std::size_t offset, std::string field, std::string reason) {
+        if (!m_error) m_error = m_reading.errorAt(offset, std::move(field), std::move(reason));
+        return false;
+    }
+
+    Reading &m_reading;
+    std::optional<AccountFileError> m_error;
+};
+
+// The first pass: is this JSON at all, not nested too deep, an account file, and of a version
+// this program reads? A newer file is refused before its content is judged by the older rules.
+class HeaderHandler : public HandlerBase {
+public:
+    using HandlerBase::HandlerBase;
+
+    bool null() { return scalar(Token::Literal, 4); }
+    bool boolean(bool value) { return scalar(Token::Literal, value ? 4 : 5); }
+    bool number_integer(std::int64_t value) {
+        return number(value >= 1 ? static_cast<std::uint64_t>(value) : 0);
+    }
+    bool number_unsigned(std::uint64_t value) { return number(value); }
+    bool number_float(double, const std::string &) { return scalar(Token::Number); }
+    bool string(std::string &value) {
+        if (m_depth == 0) return notAnObject(Token::String);
+        if (m_depth == 1 && m_key == RootKey::Format) {
+            m_formatSeen = true;
+            m_formatOk = value == kAccountFileFormat;
+            m_formatStart = m_reading.tokenStart(Token::String);
+        }
+        return scalar(Token::String);
+    }
+    bool binary(nlohmann::json::binary_t &) { return true; }
+    bool start_object(std::size_t) { return open(); }
+    bool start_array(std::size_t) {
+        if (m_depth == 0) return notAnObject(Token::Open);
+        return open();
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string &name) {
+        m_key = RootKey::Other;
+        if (m_depth == 1 && name == "format" && !m_formatKey) m_key = RootKey::Format;
+        if (m_depth == 1 && name == "verze" && !m_versionKey) m_key = RootKey::Version;
+        m_formatKey = m_formatKey || m_key == RootKey::Format;
+        m_versionKey = m_versionKey || m_key == RootKey::Version;
+        return true;
+    }
+
+    // After a parse that went through: the error of the header, if any.
+    void judge() {
+        if (m_error) return;
+        const std::string notAccount = "soubor není účet programu Korvato: ";
+        if (!m_formatSeen) {
+            fail(m_rootStart, "format",
+                 notAccount + "čeká se položka \"format\": \"korvato-ucet\"");
+            return;
+        }
+        if (!m_formatOk) {
+            fail(m_formatStart, "format", notAccount + "položka format má být \"korvato-ucet\"");
+            return;
+        }
+        if (!m_versionKey) {
+            fail(m_rootStart, "verze", "chybí položka verze");
+            return;
+        }
+        if (!m_versionIsInteger || m_version == 0) {
+            fail(m_versionStart, "verze", "verze souboru má být celé číslo, nejméně 1");
+            return;
+        }
+        if (m_version > static_cast<std::uint64_t>(kAccountFileVersion)) {
+            fail(m_versionStart, "verze",
+                 "soubor uložila novější verze programu (verze souboru " +
+                     std::to_string(m_version) + "). Tato verze programu čte jen soubory verze " +
+                     std::to_string(kAccountFileVersion) +
+                     " a nic z novějšího souboru nedomýšlí: otevřete jej novější verzí Korvato");
+        }
+    }
+
+private:
+    enum class RootKey { Other, Format, Version };
+
+    bool notAnObject(Token token) {
+        return fail(m_reading.tokenStart(token), std::string(),
+                    "soubor není účet programu Korvato: čeká se objekt JSON {…}");
+    }
+
+    bool scalar(Token token, std::size_t literalLength = 0) {
+        if (m_depth == 0) return notAnObject(token);
+        if (m_depth == 1 && m_key == RootKey::Version) {
+            m_versionStart = m_reading.tokenStart(token, literalLength);
+        }
+        if (m_depth == 1 && m_key == RootKey::Format && token != Token::String) {
+            m_formatSeen = true;
+            m_formatStart = m_reading.tokenStart(token, literalLength);
+        }
+        if (m_depth == 1) m_key = RootKey::Other;
+        return true;
+    }
+
+    // Below 1 counts as 0: no version at all.
+    bool number(std::uint64_t value) {
+        if (m_depth == 1 && m_key == RootKey::Version) {
+            m_versionIsInteger = true;
+            m_version = value;
+        }
+        return scalar(Token::Number);
+    }
+
+    bool open() {
+        if (m_depth == 0) m_rootStart = m_reading.tokenStart(Token::Open);
+        if (m_depth == 1 && m_key == RootKey::Version) {
+            m_versionStart = m_reading.tokenStart(Token::Open);
+        }
+        if (m_depth == 1 && m_key == RootKey::Format) {
+            m_formatSeen = true;
+            m_formatStart = m_reading.tokenStart(Token::Open);
+        }
+        if (m_depth == 1) m_key = RootKey::Other;
+        if (++m_depth > kMaxAccountFileDepth) {
+            return fail(m_reading.tokenStart(Token::Open), std::string(),
+                        "příliš mnoho objektů a polí v sobě (nejvýše " +
+                            std::to_string(kMaxAccountFileDepth) + ")");
+        }
+        return true;
+    }
+
+    bool close() {
+        --m_depth;
+        return true;
+    }
+
+    int m_depth = 0;
+    std::size_t m_rootStart = 0;
+    RootKey m_key = RootKey::Other;
+    bool m_formatKey = false;
+    bool m_formatSeen = false;
+    bool m_formatOk = false;
+    std::size_t m_formatStart = 0;
+    bool m_versionKey = false;
+    bool m_versionIsInteger = false;
+    std::uint64_t m_version = 0;
+    std::size_t m_versionStart = 0;
+};
+
+// ---- The account ----------------------------------------------------------------------------
+
+enum class Kind { Root, Creditor, Debtor, Invoices, Invoice, Rate, Payments, Payment };
+
+// The keys each object knows, in the order the file is written.
+const std::vector<std::string_view> &keysOf(Kind kind) {
+    static const std::vector<std::string_view> root{
+        "format",       "verze",   "veritel",
+        "dluznik",      "ke_dni",  "den_splatnosti_je_dnem_prodleni",
+        "naklady_1200", "faktury", "uhrady"};
+    static const std::vector<std::string_view> creditor{"nazev", "adresa", "ico", "ucet"};
+    static const std::vector<std::string_view> debtor{"nazev", "adresa", "ico"};
+    static const std::vector<std::string_view> invoice{"cislo", "splatnost", "castka", "vs",
+                                                       "sazba"};
+    static const std::vector<std::string_view> rate{"hodnota", "jednotka"};
+    static const std::vector<std::string_view> payment{"datum", "castka", "faktura"};
+    static const std::vector<std::string_view> none;
+    switch (kind) {
+        case Kind::Root: return root;
+        case Kind::Creditor: return creditor;
+        case Kind::Debtor: return debtor;
+        case Kind::Invoice: return invoice;
+        case Kind::Rate: return rate;
+        case Kind::Payment: return payment;
+        case Kind::Invoices:
+        case Kind::Payments: return none;
+    }
+    return none;
+}
+
+// The keys an object must have; the root's format and version are judged by the first pass.
+const std::vector<std::string_view> &requiredKeysOf(Kind kind) {
+    static const std::vector<std::string_view> root{"ke_dni", "den_splatnosti_je_dnem_prodleni",
+                                                    "naklady_1200", "faktury"};
+    static const std::vector<std::string_view> invoice{"cislo", "splatnost", "castka", "sazba"};
+    static const std::vector<std::string_view> rate{"hodnota", "jednotka"};
+    static const std::vector<std::string_view> payment{"datum", "castka"};
+    static const std::vector<std::string_view> none;
+    switch (kind) {
+        case Kind::Root: return root;
+        case Kind::Invoice: return invoice;
+        case Kind::Rate: return rate;
+        case Kind::Payment: return payment;
+        default: return none;
+    }
+}
+
+struct Frame {
+    Kind kind = Kind::Root;
+    std::size_t start = 0;  // where its '{' or '[' stands
+    std::size_t index = 0;  // an invoice's or a payment's place in its array
+    std::size_t count = 0;  // an array's elements so far
+    std::vector<bool> seen;
+    std::unique_ptr<std::set<std::string, std::less<>>> unknownKeys;
+};
+
+// One value as the parser hands it over.
+struct Value {
+    enum class Type { String, Integer, Unsigned, Float, Bool, Null, Object, Array };
+    explicit Value(Type of) : type(of) {}
+
+    Type type = Type::Null;
+    std::string_view text{};  // a string's content, a float's text
+    std::int64_t integer = 0;
+    std::uint64_t unsignedInteger = 0;
+    bool boolean = false;
+    std::size_t start = 0;
+    std::size_t end = 0;  // for scalars
+};
+
+class AccountHandler : public HandlerBase {
+public:
+    using HandlerBase::HandlerBase;
+
+    bool null() { return scalar(Value(Value::Type::Null), Token::Literal, 4); }
+    bool boolean(bool b) {
+        Value value{Value::Type::Bool};
+        value.boolean = b;
+        return scalar(value, Token::Literal, b ? 4 : 5);
+    }
+    bool number_integer(std::int64_t i) {
+        Value value{Value::Type::Integer};
+        value.integer = i;
+        return scalar(value, Token::Number);
+    }
+    bool number_unsigned(std::uint64_t u) {
+        Value value{Value::Type::Unsigned};
+        value.unsignedInteger = u;
+        return scalar(value, Token::Number);
+    }
+    bool number_float(double, const std::string &text) {
+        Value value{Value::Type::Float};
+        value.text = text;
+        return scalar(value, Token::Number);
+    }
+    bool string(std::string &text) {
+        Value value{Value::Type::String};
+        value.text = text;
+        return scalar(value, Token::String);
+    }
+    bool binary(nlohmann::json::binary_t &) { return true; }
+
+    bool start_object(std::size_t) { return open(Value::Type::Object); }
+    bool start_array(std::size_t) { return open(Value::Type::Array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(std::string &name) {
+        if (m_skipDepth > 0) return true;
+        Frame &frame = m_frames.back();
+        const std::size_t start = m_reading.tokenStart(Token::String);
+        const auto &known = keysOf(frame.kind);
+        m_key = -1;
+        m_keyName = name;
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            if (known[i] == name) m_key = static_cast<int>(i);
+        }
+        bool repeated = false;
+        if (m_key >= 0) {
+            repeated = frame.seen[static_cast<std::size_t>(m_key)];
+            frame.seen[static_cast<std::size_t>(m_key)] = true;
+        } else {
+            if (!frame.unknownKeys) {
+                frame.unknownKeys = std::make_unique<std::set<std::string, std::less<>>>();
+            }
+            repeated = !frame.unknownKeys->insert(name).second;
+        }
+        if (repeated) return fail(start, path(name), "položka je v objektu uvedena dvakrát");
+        return true;
+    }
+
+    // After a parse that went through: what can be judged only with the whole account.
+    std::optional<Account> finish() {
+        if (m_error) return std::nullopt;
+        for (const NamedInvoice &named : m_namedInvoices) {
+            if (m_invoiceIndex.count(named.number) == 0) {
+                fail(named.start, "uhrady[" + std::to_string(named.payment) + "].faktura",
+                     "úhrada patří faktuře " + inQuotes(named.number) + ", která v účtu není");
+                return std::nullopt;
+            }
+        }
+        return std::move(m_account);
+    }
+
+private:
+    struct NamedInvoice {
+        std::size_t payment = 0;
+        std::string number;
+        std::size_t start = 0;
+    };
+
+    std::string path(std::string_view key = {}) const {
+        std::string text;
+        for (const Frame &frame : m_frames) {
+            switch (frame.kind) {
+                case Kind::Root: break;
+                case Kind::Creditor: text = "veritel"; break;
+                case Kind::Debtor: text = "dluznik"; break;
+                case Kind::Invoices: text = "faktury"; break;
+                case Kind::Payments: text = "uhrady"; break;
+                case Kind::Invoice:
+                case Kind::Payment: text += "[" + std::to_string(frame.index) + "]"; break;
+                case Kind::Rate: text += ".sazba"; break;
+            }
+        }
+        if (!key.empty()) text += (text.empty() ? "" : ".") + std::string(key);
+        return text;
+    }
+
+    ExtraFields *extrasOf(Frame &frame) {
+        switch (frame.kind) {
+            case Kind::Root: return &m_account.extra;
+            case Kind::Creditor: return &m_account.creditor.extra;
+            case Kind::Debtor: return &m_account.debtor.extra;
+            case Kind::Invoice: return &m_account.invoices.back().extra;
+            case Kind::Rate: return &m_account.invoices.back().rate.extra;
+            case Kind::Payment: return &m_account.payments.back().extra;
+            default: return nullptr;
+        }
+    }
+
+    // Keeps an unknown key's value as compact JSON; the bytes were parsed already, so they are.
+    bool keep(std::string key, std::size_t start, std::size_t end) {
+        ExtraFields *extras = extrasOf(m_frames.back());
+        if (!extras) return true;
+        std::string json;
+        try {
+            json = Json::parse(m_reading.bytes().substr(start, end - start)).dump();
+        } catch (const std::exception &) {
+            return fail(start, path(key), "hodnotu nelze přečíst");
+        }
+        extras->push_back(ExtraField{std::move(key), std::move(json)});
+        return true;
+    }
+
+    bool push(Kind kind, std::size_t start) {
+        Frame frame;
+        frame.kind = kind;
+        frame.start = start;
+        frame.seen.assign(keysOf(kind).size(), false);
+        if (!m_frames.empty() && (kind == Kind::Invoice || kind == Kind::Payment)) {
+            frame.index = m_frames.back().count++;
+        }
+        m_frames.push_back(std::move(frame));
+        return true;
+    }
+
+    bool open(Value::Type type) {
+        const std::size_t start = m_reading.tokenStart(Token::Open);
+        if (m_skipDepth > 0) {
+            ++m_skipDepth;
+            return true;
+        }
+        if (m_frames.empty()) return push(Kind::Root, start);
+        Value value(type);
+        value.start = start;
+        return take(value);
+    }
+
+    bool close() {
+        if (m_skipDepth > 0) {
+            if (--m_skipDepth == 0)
+                return keep(std::move(m_skipKey), m_skipStart, m_reading.consumed());
+            return true;
+        }
+        Frame &frame = m_frames.back();
+        for (std::string_view required : requiredKeysOf(frame.kind)) {
+            const auto &known = keysOf(frame.kind);
+            const auto at = static_cast<std::size_t>(
+                std::find(known.begin(), known.end(), required) - known.begin());
+            if (!frame.seen[at]) {
+                return fail(frame.start, path(), "chybí položka " + std::string(required));
+            }
+        }
+        m_frames.pop_back();
+        return true;
+    }
+
+    bool scalar(Value value, Token token, std::size_t literalLength = 0) {
+        if (m_skipDepth > 0) return true;
+        value.start = m_reading.tokenStart(token, literalLength);
+        value.end = m_reading.tokenEnd(token);
+        return take(value);
+    }
+
+    // ---- What a value means where it stands ----
+
+    bool take(const Value &value) {
+        Frame &frame = m_frames.back();
+        if (frame.kind == Kind::Invoices || frame.kind == Kind::Payments) {
+            const bool invoices = frame.kind == Kind::Invoices;
+            const std::string where = path() + "[" + std::to_string(frame.count) + "]";
+            if (value.type != Value::Type::Object) {
+                return fail(value.start, where,
+                            invoices ? "čeká se faktura jako objekt {…}"
+                                     : "čeká se úhrada jako objekt {…}");
+            }
+            if (invoices) {
+                m_account.invoices.emplace_back();
+            } else {
+                m_account.payments.emplace_back();
+            }
+            return push(invoices ? Kind::Invoice : Kind::Payment, value.start);
+        }
+        if (m_key < 0) {
+            if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
+                m_skipDepth = 1;
+                m_skipStart = value.start;
+                m_skipKey = m_keyName;
+                return true;
+            }
+            return keep(m_keyName, value.start, value.end);
+        }
+        const std::string_view key = keysOf(frame.kind)[static_cast<std::size_t>(m_key)];
+        switch (frame.kind) {
+            case Kind::Root: return takeRoot(key, value);
+            case Kind::Creditor: return takeParty(m_account.creditor, key, value);
+            case Kind::Debtor: return takeParty(m_account.debtor, key, value);
+            case Kind::Invoice: return takeInvoice(key, value);
+            case Kind::Rate: return takeRate(key, value);
+            case Kind::Payment: return takePayment(key, value);
+            default: return true;
+        }
+    }
+
+    bool takeRoot(std::string_view key, const Value &value) {
+        if (key == "format" || key == "verze") {
+            // Judged by the first pass; a nested value only needs stepping over.
+            if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
+                m_skipDepth = 1;
+                m_skipStart = value.start;
+                m_skipKey.clear();
+            }
+            return true;
+        }
+        if (key == "veritel" || key == "dluznik") {
+            if (value.type != Value::Type::Object) {
+                return fail(value.start, path(key), "čeká se objekt {…}");
+            }
+            return push(key == "veritel" ? Kind::Creditor : Kind::Debtor, value.start);
+        }
+        if (key == "faktury" || key == "uhrady") {
+            if (value.type != Value::Type::Array) {
+                return fail(
+                    value.start, path(key),
+                    key == "faktury" ? "čeká se pole faktur […]" : "čeká se pole úhrad […]");
+            }
+            return push(key == "faktury" ? Kind::Invoices : Kind::Payments, value.start);
+        }
+        if (key == "ke_dni") return takeDate(key, value, m_account.asOf);
+        if (key == "den_splatnosti_je_dnem_prodleni") {
+            return takeBool(key, value, m_account.dueDateIsDelayDay);
+        }
+        return takeBool(key, value, m_account.claimRecoveryCosts);
+    }
+
+    bool takeParty(Party &party, std::string_view key, const Value &value) {
+        std::string *field = key == "nazev"    ? &party.name
+                             : key == "adresa" ? &party.address
+                             : key == "ico"    ? &party.ico
+                                               : &party.bankAccount;
+        return takeText(key, value, *field, true);
+    }
+
+    bool takeInvoice(std::string_view key, const Value &value) {
+        Invoice &invoice = m_account.invoices.back();
+        if (key == "cislo") {
+            if (!takeText(key, value, invoice.number, false)) return false;
+            if (invoice.number.empty()) {
+                return fail(value.start, path(key), "číslo faktury nesmí být prázdné");
+            }
+            const auto [at, added] =
+                m_invoiceIndex.emplace(invoice.number, m_account.invoices.size() - 1);
+            if (!added) {
+                return fail(value.start, path(key),
+                            "faktura s číslem " + inQuotes(invoice.number) +
+                                " už v účtu je (faktury[" + std::to_string(at->second) + "])");
+            }
+            return true;
+        }
+        if (key == "splatnost") return takeDate(key, value, invoice.dueDate);
+        if (key == "castka") return takeAmount(key, value, invoice.amount);
+        if (key == "vs") return takeText(key, value, invoice.variableSymbol, true);
+        // sazba
+        if (value.type == Value::Type::Object) {
+            invoice.rate.statutory = false;
+            return push(Kind::Rate, value.start);
+        }
+        if (value.type == Value::Type::String && value.text == "zakonna") {
+            invoice.rate = InvoiceRate{};
+            return true;
+        }
+        return fail(value.start, path(key),
+                    "sazba je \"zakonna\" nebo objekt {\"hodnota\": \"…\", \"jednotka\": \"…\"}");
+    }
+
+    bool takeRate(std::string_view key, const Value &value) {
+        InvoiceRate &rate = m_account.invoices.back().rate;
+        if (key == "hodnota") {
+            std::int64_t micros = 0;
+            if (!takeDecimal(key, value, 6, kMaxRateMicros, "sazba", micros)) return false;
+            rate.value = micros;
+            return true;
+        }
+        std::string text;
+        if (!takeText(key, value, text, false)) return false;
+        const std::optional<RateUnit> unit = rateUnitFromText(text);
+        if (!unit) {
+            std::string units;
+            for (RateUnit known : kRateUnitsInListOrder) {
+                units += (units.empty() ? "" : ", ") + std::string("„") +
+                         std::string(rateUnitText(known)) + "“";
+            }
+            return fail(value.start, path(key),
+                        "neznámá jednotka sazby " + inQuotes(text) + "; jednotky jsou: " + units);
+        }
+        rate.unit = *unit;
+        return true;
+    }
+
+    bool takePayment(std::string_view key, const Value &value) {
+        Payment &payment = m_account.payments.back();
+        if (key == "datum") return takeDate(key, value, payment.date);
+        if (key == "castka") return takeAmount(key, value, payment.amount);
+        if (value.type == Value::Type::Null) return true;
+        std::string number;
+        if (!takeText(key, value, number, false)) return false;
+        m_namedInvoices.push_back({m_account.payments.size() - 1, number, value.start});
+        payment.invoice = std::move(number);
+        return true;
+    }
+
+    // ---- Values of each kind ----
+
+    bool takeText(std::string_view key, const Value &value, std::string &into, bool nullable) {
+        if (nullable && value.type == Value::Type::Null) return true;
+        if (value.type != Value::Type::String) {
+            return fail(value.start, path(key), "čeká se text v uvozovkách");
+        }
+        into = std::string(value.text);
+        return true;
+    }
+
+    bool takeBool(std::string_view key, const Value &value, bool &into) {
+        if (value.type != Value::Type::Bool) {
+            return fail(value.start, path(key), "čeká se true nebo false");
+        }
+        into = value.boolean;
+        return true;
+    }
+
+    bool takeDate(std::string_view key, const Value &value, Date &into) {
+        const std::string example =
+            "čeká se datum ve tvaru \"RRRR-MM-DD\", například \"2024-03-31\"";
+        if (value.type != Value::Type::String) return fail(value.start, path(key), example);
+        const std::optional<Date> date = readIsoDate(value.text);
+        if (!date) {
+            return fail(value.start, path(key),
+                        inQuotes(value.text) + " není platné datum; " + example);
+        }
+        into = *date;
+        return true;
+    }
+
+    bool takeAmount(std::string_view key, const Value &value, Money &into) {
+        std::int64_t haler = 0;
+        if (!takeDecimal(key, value, 2, kMaxAmount, "částka", haler)) return false;
+        if (haler == 0) return fail(value.start, path(key), "částka musí být větší než nula");
+        into = haler;
+        return true;
+    }
+
+    bool takeDecimal(std::string_view key, const Value &value, int decimals, std::int64_t max,
+                     const std::string &what, std::int64_t &into) {
+        std::string text;
+        bool jsonNumber = true;
+        switch (value.type) {
+            case Value::Type::String:
+                text = value.text;
+                jsonNumber = false;
+                break;
+            case Value::Type::Float: text = value.text; break;
+            case Value::Type::Integer: text = std::to_string(value.integer); break;
+            case Value::Type::Unsigned: text = std::to_string(value.unsignedInteger); break;
+            default:
+                return fail(value.start, path(key),
+                            "čeká se " + what +
+                                " jako číslo s desetinnou tečkou, nejlépe v uvozovkách, "
+                                "například \"1234.50\"");
+        }
+        const Decimal decimal = readDecimal(text, decimals, jsonNumber);
+        const std::string field = path(key);
+        switch (decimal.problem) {
+            case DecimalProblem::None: break;
+            case DecimalProblem::Syntax:
+                return fail(value.start, field,
+                            inQuotes(text) +
+                                " není číslo: čeká se číslo s desetinnou tečkou bez mezer, "
+                                "například \"1234.50\"");
+            case DecimalProblem::Negative:
+                return fail(value.start, field, what + " nesmí být záporná");
+            case DecimalProblem::TooManyDecimals:
+                return fail(value.start, field,
+                            what + " má nejvýše " + std::to_string(decimals) +
+                                (decimals < 5 ? " desetinná místa" : " desetinných míst"));
+            case DecimalProblem::TooLarge: break;
+        }
+        if (decimal.problem == DecimalProblem::TooLarge || decimal.scaled > max) {
+            return fail(value.start, field,
+                        what + " je větší než nejvyšší možná " +
+                            (decimals == 2 ? "999999999999.99" : "999999.999999"));
+        }
+        into = decimal.scaled;
+        return true;
+    }
+
+    Account m_account;
+    std::vector<Frame> m_frames;
+    int m_key = -1;  // the known key whose value comes next, or -1
+    std::string m_keyName;
+    int m_skipDepth = 0;  // inside an unknown key's object or array
+    std::size_t m_skipStart = 0;
+    std::string m_skipKey;
+    std::map<std::string, std::size_t, std::less<>> m_invoiceIndex;
+    std::vector<NamedInvoice> m_namedInvoices;
+};
+
+template <typename Handler>
+void parse(Reading &reading, Handler &handler) {
+    const char *begin = reading.bytes().data();
+    const char *end = begin + reading.bytes().size();
+    nlohmann::json::sax_parse(CountingIterator(begin, reading.reached()),
+                              CountingIterator(end, reading.reached()), &handler,
+                              nlohmann::json::input_format_t::json, true);
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+void addExtras(Json &object, const ExtraFields &extras) {
+    for (const ExtraField &extra : extras) {
+        if (object.contains(extra.key)) continue;  // a known key wins over a stray copy
+        Json value = Json::parse(extra.json, nullptr, false);
+        // Text that is no JSON (only a hand-built account can hold it) is kept as a string.
+        object[extra.key] = value.is_discarded() ? Json(extra.json) : std::move(value);
+    }
+}
+
+Json partyJson(const Party &party, bool withAccount) {
+    Json object = Json::object();
+    object["nazev"] = party.name;
+    object["adresa"] = party.address;
+    object["ico"] = party.ico;
+    if (withAccount) object["ucet"] = party.bankAccount;
+    addExtras(object, party.extra);
+    return object;
+}
+
+}  // namespace
+
+AccountFileResult readAccountFile(std::string_view bytes) {
+    AccountFileResult result;
+    if (bytes.size() > kMaxAccountFileBytes) {
+        result.error = AccountFileError{
+            0, 0, std::string(),
+            "soubor je větší než " + std::to_string(kMaxAccountFileBytes / 1024 / 1024) + " MiB"};
+        return result;
+    }
+    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        result.error = AccountFileError{1, 1, std::string(), "soubor je prázdný"};
+        return result;
+    }
+    {
+        Reading reading(bytes);
+        HeaderHandler header(reading);
+        parse(reading, header);
+        header.judge();
+        if (header.error()) {
+            result.error = std::move(header.error());
+            return result;
+        }
+    }
+    Reading reading(bytes);
+    AccountHandler handler(reading);
+    parse(reading, handler);
+    std::optional<Account> account = handler.finish();
+    if (!account) {
+        result.error = std::move(handler.error());
+        if (!result.error)
+            result.error = AccountFileError{0, 0, std::string(), "soubor nelze přečíst"};
+        return result;
+    }
+    result.account = std::move(account);
+    return result;
+}
+
+std::string writeAccountFile(const Account &account) {
+    Json root = Json::object();
+    root["format"] = kAccountFileFormat;
+    root["verze"] = kAccountFileVersion;
+    root["veritel"] = partyJson(account.creditor, true);
+    root["dluznik"] = partyJson(account.debtor, false);
+    root["ke_dni"] = isoDateText(account.asOf);
+    root["den_splatnosti_je_dnem_prodleni"] = account.dueDateIsDelayDay;
+    root["naklady_1200"] = account.claimRecoveryCosts;
+    Json invoices = Json::array();
+    for (const Invoice &invoice : account.invoices) {
+        Json object = Json::object();
+        object["cislo"] = invoice.number;
+        object["splatnost"] = isoDateText(invoice.dueDate);
+        object["castka"] = moneyText(invoice.amount);
+        if (!invoice.variableSymbol.empty()) object["vs"] = invoice.variableSymbol;
+        if (invoice.rate.statutory) {
+            object["sazba"] = "zakonna";
+        } else {
+            Json rate = Json::object();
+            rate["hodnota"] = rateValueText(invoice.rate.value);
+            rate["jednotka"] = rateUnitText(invoice.rate.unit);
+            addExtras(rate, invoice.rate.extra);
+            object["sazba"] = std::move(rate);
+        }
+        addExtras(object, invoice.extra);
+        invoices.push_back(std::move(object));
+    }
+    root["faktury"] = std::move(invoices);
+    Json payments = Json::array();
+    for (const Payment &payment : account.payments) {
+        Json object = Json::object();
+        object["datum"] = isoDateText(payment.date);
+        object["castka"] = moneyText(payment.amount);
+        if (payment.invoice) object["faktura"] = *payment.invoice;
+        addExtras(object, payment.extra);
+        payments.push_back(std::move(object));
+    }
+    root["uhrady"] = std::move(payments);
+    addExtras(root, account.extra);
+    // Text that is not UTF-8 can come only from outside the file; it is written replaced rather
+    // than lost with the whole file.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string accountFileErrorText(const AccountFileError &error) {
+    std::string text;
+    if (error.line > 0) {
+        text = "řádek " + std::to_string(error.line) + ", sloupec " + std::to_string(error.column) +
+               ": ";
+    }
+    if (!error.field.empty()) text += error.field + ": ";
+    return text + error.reason;
+}
+
+std::string moneyText(Money amount) { return scaledText(amount, 2, false); }
+
+std::string rateValueText(RateMicros rate) { return scaledText(rate, 6, true); }
+
+std::string isoDateText(Date date) {
+    char buffer[16];
+    const int y = static_cast<int>(date.year());
+    const unsigned m = static_cast<unsigned>(date.month());
+    const unsigned d = static_cast<unsigned>(date.day());
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", y, m, d);
+    return buffer;
+}
+
+}  // namespace korvato::account
