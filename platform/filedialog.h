@@ -24,4 +24,12 @@ QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question);
 // empty one cancels). An empty callback brings the dialog back.
 void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer);
 
+// The desktop's open dialog for one existing file, modal over `parent`: the path chosen, or an
+// empty string when the user cancelled.
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter);
+
+// Tests answer in place of the user: the callback gets the caption and returns the path.
+void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer);
+
 }  // namespace platform
