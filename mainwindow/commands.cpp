@@ -11,13 +11,13 @@
 #include "accountwindow/accountwindow.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
-#include "mainwindow/datepicker.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
 #include "platform/twips.h"
+#include "widgets/datefield.h"
 
 using namespace Qt::StringLiterals;
 

@@ -12,7 +12,6 @@
 #include "output/resulttexts.h"
 #include "output/summary.h"
 
-class DatePicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,9 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+namespace widgets {
+class DateField;
+}
 
 // "frmZadání", the program's working window: the five inputs of a calculation, the three
 // results, the toolbar, the menus and the status bar with its hints. The texts of the controls
@@ -122,8 +124,8 @@ private:
     QWidget *m_client = nullptr;
     QToolBar *m_toolbar = nullptr;
     // Inputs.
-    DatePicker *m_dueDate = nullptr;
-    DatePicker *m_endDate = nullptr;
+    widgets::DateField *m_dueDate = nullptr;
+    widgets::DateField *m_endDate = nullptr;
     QLineEdit *m_amount = nullptr;
     QComboBox *m_unit = nullptr;
     QLineEdit *m_rate = nullptr;
