@@ -41,6 +41,7 @@
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "platform/statutoryrates.h"
+#include "widgets/datefield.h"
 #include "widgets/kit.h"
 
 using namespace Qt::StringLiterals;
@@ -70,8 +71,7 @@ enum Field {
 
 // Every date this window takes goes through this one field.
 QDateEdit *newDateField(QWidget *parent) {
-    auto *field = new QDateEdit(parent);
-    field->setDisplayFormat(u"d.M.yyyy"_s);
+    auto *field = new widgets::DateField(parent);
     field->setCalendarPopup(true);
     field->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     return field;
@@ -88,7 +88,6 @@ public:
                           const QModelIndex &index) const override {
         if (isDate(index)) {
             QDateEdit *field = newDateField(parent);
-            field->setCalendarPopup(false);
             field->setAccessibleName(headerOf(index));
             return field;
         }
@@ -286,10 +285,16 @@ AccountWindow::AccountWindow(QWidget *owner) : QMainWindow(owner, Qt::Window) {
     updateTitle();
 }
 
-AccountWindow::~AccountWindow() = default;
+AccountWindow::~AccountWindow() {
+    // The undo stack empties itself as it goes, and would have the half-gone window recompute.
+    m_undo->disconnect(this);
+}
 
 AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
-    auto *window = new AccountWindow(owner);
+    // A window of its own, not a child of the main window: its menus' shortcuts are its own
+    // while it is active.
+    auto *window = new AccountWindow;
+    if (owner) window->move(owner->window()->pos() + QPoint(40, 40));
     if (!path.isEmpty() && !window->load(path)) {
         delete window;
         return nullptr;
@@ -328,7 +333,8 @@ void AccountWindow::buildLayout() {
     m_creditorName = line(creditor, u"txtVeritelNazev"_s, u"&Název:"_s, kCreditorNameField);
     m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s, kCreditorAddressField);
     m_creditorIco = line(creditor, u"txtVeritelIco"_s, u"IČO:"_s, kCreditorIcoField);
-    m_creditorAccount = line(creditor, u"txtVeritelUcet"_s, u"Bankovní účet:"_s, kCreditorAccountField);
+    m_creditorAccount =
+        line(creditor, u"txtVeritelUcet"_s, u"Bankovní účet:"_s, kCreditorAccountField);
     QFormLayout *debtor = party(u"frDluznik"_s, u"Dlužník"_s);
     m_debtorName = line(debtor, u"txtDluznikNazev"_s, u"Ná&zev:"_s, kDebtorNameField);
     m_debtorAddress = line(debtor, u"txtDluznikAdresa"_s, u"Adresa:"_s, kDebtorAddressField);
@@ -360,9 +366,8 @@ void AccountWindow::buildLayout() {
         m_asOfShown = date;
         if (!m_applying) fieldEdited(kAsOfField, old, date, true);
     });
-    connect(m_dueDateIsDelayDay, &QCheckBox::clicked, this, [this](bool on) {
-        fieldEdited(kDueDateField, !on, on, false);
-    });
+    connect(m_dueDateIsDelayDay, &QCheckBox::clicked, this,
+            [this](bool on) { fieldEdited(kDueDateField, !on, on, false); });
     connect(m_claimCosts, &QCheckBox::clicked, this,
             [this](bool on) { fieldEdited(kCostsField, !on, on, false); });
 
@@ -454,7 +459,13 @@ void AccountWindow::buildMenus() {
                           const QKeySequence &shortcut, auto slot) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            // Held by the window too, and only where the focus is in it: the windows of several
+            // accounts, all owned by the main window, would otherwise share their shortcuts.
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
@@ -589,17 +600,18 @@ void AccountWindow::fillFrom(const Account &account) {
     QList<QStringList> invoices;
     invoices.reserve(static_cast<qsizetype>(account.invoices.size()));
     for (const korvato::account::Invoice &invoice : account.invoices) {
-        invoices.append(QStringList{platform::toQString(invoice.number),
-                         platform::toQString(invoice.variableSymbol), formatDate(invoice.dueDate),
-                         formatMoney(invoice.amount),
-                         invoice.rate.statutory ? QString() : formatRateValue(invoice.rate.value),
-                         invoice.rate.statutory ? QString() : unitText(invoice.rate.unit)});
+        invoices.append(QStringList{
+            platform::toQString(invoice.number), platform::toQString(invoice.variableSymbol),
+            formatDate(invoice.dueDate), formatMoney(invoice.amount),
+            invoice.rate.statutory ? QString() : formatRateValue(invoice.rate.value),
+            invoice.rate.statutory ? QString() : unitText(invoice.rate.unit)});
     }
     QList<QStringList> payments;
     payments.reserve(static_cast<qsizetype>(account.payments.size()));
     for (const korvato::account::Payment &payment : account.payments) {
-        payments.append(QStringList{formatDate(payment.date), formatMoney(payment.amount),
-                         payment.invoice ? platform::toQString(*payment.invoice) : QString()});
+        payments.append(
+            QStringList{formatDate(payment.date), formatMoney(payment.amount),
+                        payment.invoice ? platform::toQString(*payment.invoice) : QString()});
     }
     m_invoices->reset(std::move(invoices));
     m_payments->reset(std::move(payments));
@@ -615,8 +627,10 @@ std::optional<Account> AccountWindow::account() const {
                         m_creditorAddress->text().toStdString(),
                         m_creditorIco->text().trimmed().toStdString(),
                         m_creditorAccount->text().trimmed().toStdString()};
-    account.debtor = {m_debtorName->text().toStdString(), m_debtorAddress->text().toStdString(),
-                      m_debtorIco->text().trimmed().toStdString(), {}};
+    account.debtor = {m_debtorName->text().toStdString(),
+                      m_debtorAddress->text().toStdString(),
+                      m_debtorIco->text().trimmed().toStdString(),
+                      {}};
     account.asOf = fromQDate(m_asOf->date());
     account.dueDateIsDelayDay = m_dueDateIsDelayDay->isChecked();
     account.claimRecoveryCosts = m_claimCosts->isChecked();
@@ -657,7 +671,8 @@ void AccountWindow::recompute() {
         if (!number.isEmpty()) {
             const auto seen = numbers.constFind(number);
             if (seen != numbers.cend()) {
-                read.problems[kNumber] = u"Faktura %1 už je na řádku %2."_s.arg(number).arg(*seen + 1);
+                read.problems[kNumber] =
+                    u"Faktura %1 už je na řádku %2."_s.arg(number).arg(*seen + 1);
             } else {
                 numbers.insert(number, row);
                 choices.append(number);
@@ -697,7 +712,7 @@ void AccountWindow::recompute() {
         edit->setStyleSheet(reason.isEmpty() ? QString() : u"background: #ffcdcd;"_s);
         if (!reason.isEmpty() && m_problem.isEmpty()) {
             m_problem = edit->objectName().contains(u"Ico"_s) ? u"IČO: "_s + reason
-                                                               : u"Bankovní účet: "_s + reason;
+                                                              : u"Bankovní účet: "_s + reason;
         }
     }
 
@@ -708,13 +723,14 @@ void AccountWindow::recompute() {
         if (rates) {
             result = korvato::account::computeStatement(*current, *rates);
         } else {
-            result.refusal = korvato::account::Refusal{std::nullopt, problemLines.join(u' ').toStdString()};
+            result.refusal =
+                korvato::account::Refusal{std::nullopt, problemLines.join(u' ').toStdString()};
         }
         showStatement(*current, std::move(result));
-        m_accountState->setText(
-            m_shown.ok() || m_shown.refusal->invoice
-                ? QString()
-                : u"Účet nelze spočítat: "_s + platform::toQString(m_shown.refusal->reason));
+        m_accountState->setText(m_shown.ok() || m_shown.refusal->invoice
+                                    ? QString()
+                                    : u"Účet nelze spočítat: "_s +
+                                          platform::toQString(m_shown.refusal->reason));
     } else {
         m_accountState->setText(
             u"Účet ukazuje poslední platný stav, dokud nebudou označené buňky opraveny."_s);
@@ -895,7 +911,8 @@ void AccountWindow::pasteRows() {
         if (i == 0 && cells.value(0).compare(headerText(table, 0), Qt::CaseInsensitive) == 0) {
             continue;
         }
-        if (std::all_of(cells.cbegin(), cells.cend(), [](const QString &c) { return c.isEmpty(); })) {
+        if (std::all_of(cells.cbegin(), cells.cend(),
+                        [](const QString &c) { return c.isEmpty(); })) {
             continue;
         }
         const int line = static_cast<int>(i) + 1;
@@ -916,8 +933,8 @@ void AccountWindow::pasteRows() {
             const int column = read.problems.keys().first();
             int firstColumn = column;
             for (int key : read.problems.keys()) firstColumn = std::min(firstColumn, key);
-            problems.append(u"Řádek %1, %2: %3"_s.arg(line)
-                                .arg(headerText(table, firstColumn), read.problems[firstColumn]));
+            problems.append(u"Řádek %1, %2: %3"_s.arg(line).arg(headerText(table, firstColumn),
+                                                                read.problems[firstColumn]));
             continue;
         }
         rows.append(cells);
@@ -942,7 +959,16 @@ void AccountWindow::pasteRows() {
 
 // ---- Files ----------------------------------------------------------------------------------
 
-void AccountWindow::newAccount() { AccountWindow::open(parentWidget()); }
+void AccountWindow::newAccount() { AccountWindow::open(this); }
+
+QList<AccountWindow *> AccountWindow::openWindows() {
+    QList<AccountWindow *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<AccountWindow *>(widget);
+        if (window && window->isVisible()) windows.append(window);
+    }
+    return windows;
+}
 
 void AccountWindow::openFile() {
     const QString folder = m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
@@ -957,7 +983,7 @@ void AccountWindow::openRecent(const QString &path) {
         load(path);
         return;
     }
-    AccountWindow::open(parentWidget(), path);
+    AccountWindow::open(this, path);
 }
 
 bool AccountWindow::load(const QString &path) {
@@ -982,10 +1008,9 @@ bool AccountWindow::load(const QString &path) {
 bool AccountWindow::saveTo(const QString &path) {
     const std::optional<Account> current = account();
     if (!current) {
-        platform::MessageBox::show(this, kTitle,
-                                   {u"Účet nelze uložit, dokud jsou některé buňky chybné."_s,
-                                    m_problem},
-                                   platform::MessageIcon::Warning);
+        platform::MessageBox::show(
+            this, kTitle, {u"Účet nelze uložit, dokud jsou některé buňky chybné."_s, m_problem},
+            platform::MessageIcon::Warning);
         return false;
     }
     const QString error = writeAccountFile(path, *current, m_loaded ? &*m_loaded : nullptr);
@@ -1027,8 +1052,8 @@ void AccountWindow::updateRecentMenu() {
     m_recentMenu->clear();
     const QStringList files = platform::AccountSettings::recentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
-        QAction *action = m_recentMenu->addAction(
-            u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+        QAction *action =
+            m_recentMenu->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
         action->setObjectName(u"mnuUcetNedavny%1"_s.arg(i + 1));
         const QString path = files[i];
         connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });

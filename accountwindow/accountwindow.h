@@ -39,9 +39,11 @@ public:
     explicit AccountWindow(QWidget *owner = nullptr);
     ~AccountWindow() override;
 
-    // Opens a window over `owner`, empty or with the account of `path`. A file that cannot be
-    // opened is reported and no window stays open; then nullptr.
+    // Opens a window over `owner` (near it, in a window of its own), empty or with the account of
+    // `path`. A file that cannot be opened is reported and no window stays open; then nullptr.
     static AccountWindow *open(QWidget *owner, const QString &path = {});
+    // The account windows on screen.
+    static QList<AccountWindow *> openWindows();
 
     // Loads the account of `path` into this window; false (having said why) leaves the window
     // as it was.

@@ -1,7 +1,6 @@
 #include "accountwindow/cells.h"
 
-#include <array>
-
+#include "core/datetext.h"
 #include "core/penalty.h"
 #include "platform/qtext.h"
 
@@ -54,7 +53,8 @@ Parsed<std::int64_t> parseDecimal(QStringView text, int decimals, std::int64_t l
             }
         } else if (c == u',' || c == u'.') {
             if (separator) {
-                return {std::nullopt, QStringLiteral("Desetinná čárka nebo tečka smí být jen jedna.")};
+                return {std::nullopt,
+                        QStringLiteral("Desetinná čárka nebo tečka smí být jen jedna.")};
             }
             if (!wholeDigits) {
                 return {std::nullopt, QStringLiteral("Před desetinnou čárkou chybí číslice.")};
@@ -66,8 +66,7 @@ Parsed<std::int64_t> parseDecimal(QStringView text, int decimals, std::int64_t l
                 return {std::nullopt, QStringLiteral("Mezera smí stát jen mezi číslicemi.")};
             }
         } else {
-            return {std::nullopt,
-                    QStringLiteral("„%1“ sem nepatří: čekám číslo.").arg(QString(c))};
+            return {std::nullopt, QStringLiteral("„%1“ sem nepatří: čekám číslo.").arg(QString(c))};
         }
     }
     if (!wholeDigits) return {std::nullopt, figure.missing};
@@ -127,32 +126,15 @@ std::optional<korvato::RateUnit> parseRateUnit(QStringView text) {
     return korvato::rateUnitFromText(text.trimmed().toString().toStdString());
 }
 
-QString unitText(korvato::RateUnit unit) { return platform::toQString(korvato::rateUnitText(unit)); }
+QString unitText(korvato::RateUnit unit) {
+    return platform::toQString(korvato::rateUnitText(unit));
+}
 
 Parsed<korvato::Date> parseDate(QStringView text) {
-    static const QString format = QStringLiteral("Datum zadejte jako D.M.RRRR, např. 31.1.2025.");
-    const QString trimmed = text.trimmed().toString();
-    if (trimmed.isEmpty()) return {std::nullopt, QStringLiteral("Zadejte datum.")};
-    std::array<int, 3> parts{};  // day, month, year as typed
-    const bool iso = trimmed.contains(u'-');
-    const QStringList fields = trimmed.split(iso ? u'-' : u'.');
-    if (fields.size() != 3) return {std::nullopt, format};
-    for (int i = 0; i < 3; ++i) {
-        const QString field = fields[i].trimmed();
-        if (field.isEmpty() || field.size() > 4) return {std::nullopt, format};
-        for (const QChar c : field) {
-            if (!c.isDigit() || c.unicode() >= 0x80) return {std::nullopt, format};
-        }
-        parts[iso ? 2 - i : i] = field.toInt();
-    }
-    if ((iso ? fields[0] : fields[2]).trimmed().size() != 4) return {std::nullopt, format};
-    using namespace std::chrono;
-    const korvato::Date date{year{parts[2]}, month{static_cast<unsigned>(parts[1])},
-                             day{static_cast<unsigned>(parts[0])}};
-    if (parts[2] < 1 || !date.ok()) {
-        return {std::nullopt, QStringLiteral("Datum %1 v kalendáři není.").arg(trimmed)};
-    }
-    return {date, {}};
+    if (text.trimmed().isEmpty()) return {std::nullopt, QStringLiteral("Zadejte datum.")};
+    const korvato::DateTextResult read = korvato::readDateText(text.toString().toStdString());
+    if (!read.ok()) return {std::nullopt, platform::toQString(read.reason)};
+    return {*read.date, {}};
 }
 
 QString formatMoney(Money amount) {
@@ -182,7 +164,8 @@ QString formatDate(korvato::Date date) {
 }
 
 QDate toQDate(korvato::Date date) {
-    return QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+    return QDate(static_cast<int>(date.year()),
+                 static_cast<int>(static_cast<unsigned>(date.month())),
                  static_cast<int>(static_cast<unsigned>(date.day())));
 }
 

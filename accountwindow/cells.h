@@ -44,8 +44,7 @@ bool isAssignedByLawText(QStringView text);
 std::optional<korvato::RateUnit> parseRateUnit(QStringView text);
 QString unitText(korvato::RateUnit unit);
 
-// A date typed as the short date format writes it, day and month with or without leading zeros
-// and blanks after the dots ("5.1.2025", "05. 01. 2025"), or as ISO "2025-01-05".
+// A date as Czech text writes it ("5.1.2025", "05. 01. 2025") or as ISO "2025-01-05".
 Parsed<korvato::Date> parseDate(QStringView text);
 
 // "1 234,56": blanks that do not break between thousands, a decimal comma, always two decimals.

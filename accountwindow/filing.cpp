@@ -34,8 +34,8 @@ FileRead readAccountFile(const QString &path) {
         read.error = QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString());
         return read;
     }
-    ka::AccountFileResult result =
-        ka::readAccountFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    ka::AccountFileResult result = ka::readAccountFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!result.ok()) {
         read.error = platform::toQString(ka::accountFileErrorText(*result.error));
         return read;

@@ -109,8 +109,10 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (!period && index.column() == kInvoice && refusedInvoice(index.row())) return text;
         if (period && index.column() == kRateColumn) {
-            const auto &rate = m_statement->invoices[index.internalId() - 1].periods[index.row()].rate;
-            if (rate.statutory) return platform::toQString(korvato::statutoryRateToolTip(*rate.statutory));
+            const auto &rate =
+                m_statement->invoices[index.internalId() - 1].periods[index.row()].rate;
+            if (rate.statutory)
+                return platform::toQString(korvato::statutoryRateToolTip(*rate.statutory));
         }
         return {};
     }
@@ -118,16 +120,22 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+    if (orientation != Qt::Horizontal ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
     }
-    static const QStringList headers{
-        QStringLiteral("Faktura / období"), QStringLiteral("Dní"),
-        QStringLiteral("Jistina"),          QStringLiteral("Sazba"),
-        QStringLiteral("Úrok"),             QStringLiteral("Jistina zaplaceno"),
-        QStringLiteral("Jistina zbývá"),    QStringLiteral("Úrok zaplaceno"),
-        QStringLiteral("Úrok zbývá"),       QStringLiteral("Náklady zaplaceno"),
-        QStringLiteral("Náklady zbývá"),    QStringLiteral("Úrok za další den")};
+    static const QStringList headers{QStringLiteral("Faktura / období"),
+                                     QStringLiteral("Dní"),
+                                     QStringLiteral("Jistina"),
+                                     QStringLiteral("Sazba"),
+                                     QStringLiteral("Úrok"),
+                                     QStringLiteral("Jistina zaplaceno"),
+                                     QStringLiteral("Jistina zbývá"),
+                                     QStringLiteral("Úrok zaplaceno"),
+                                     QStringLiteral("Úrok zbývá"),
+                                     QStringLiteral("Náklady zaplaceno"),
+                                     QStringLiteral("Náklady zbývá"),
+                                     QStringLiteral("Úrok za další den")};
     return headers.value(section);
 }
 

@@ -13,7 +13,7 @@ namespace accountwindow {
 namespace {
 
 QString header(EntryTable::Kind kind, int column) {
-    static const QStringList invoices{QStringLiteral("Číslo"),    QStringLiteral("VS"),
+    static const QStringList invoices{QStringLiteral("Číslo"),     QStringLiteral("VS"),
                                       QStringLiteral("Splatnost"), QStringLiteral("Částka"),
                                       QStringLiteral("Sazba"),     QStringLiteral("Jednotka")};
     static const QStringList payments{QStringLiteral("Datum"), QStringLiteral("Částka"),
@@ -64,9 +64,11 @@ QVariant EntryTable::data(const QModelIndex &index, int role) const {
             if (m_problems.contains(cellKey(row, column))) return QBrush(QColor(140, 0, 0));
             return {};
         case Qt::TextAlignmentRole: {
-            const bool amount = (m_kind == Kind::Invoices && (column == kInvoiceAmount || column == kRate)) ||
-                                (m_kind == Kind::Payments && column == kPaymentAmount);
-            return QVariant::fromValue(Qt::AlignVCenter | (amount ? Qt::AlignRight : Qt::AlignLeft));
+            const bool amount =
+                (m_kind == Kind::Invoices && (column == kInvoiceAmount || column == kRate)) ||
+                (m_kind == Kind::Payments && column == kPaymentAmount);
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (amount ? Qt::AlignRight : Qt::AlignLeft));
         }
         case Qt::AccessibleTextRole: {
             // A screen reader hears the column with the value, and the reason of a marked cell.
@@ -168,7 +170,8 @@ void EntryTable::setProblems(QHash<quint64, QString> problems) {
 
 QModelIndex EntryTable::firstProblem() const {
     quint64 first = ~quint64(0);
-    for (auto it = m_problems.cbegin(); it != m_problems.cend(); ++it) first = std::min(first, it.key());
+    for (auto it = m_problems.cbegin(); it != m_problems.cend(); ++it)
+        first = std::min(first, it.key());
     if (m_problems.isEmpty()) return {};
     return index(static_cast<int>(first >> 8), static_cast<int>(first & 0xff));
 }

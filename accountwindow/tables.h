@@ -11,7 +11,15 @@ class QUndoStack;
 namespace accountwindow {
 
 // The columns of the two tables, left to right.
-enum InvoiceColumn { kNumber, kVariableSymbol, kDueDate, kInvoiceAmount, kRate, kUnit, kInvoiceColumns };
+enum InvoiceColumn {
+    kNumber,
+    kVariableSymbol,
+    kDueDate,
+    kInvoiceAmount,
+    kRate,
+    kUnit,
+    kInvoiceColumns
+};
 enum PaymentColumn { kPaymentDate, kPaymentAmount, kPaymentInvoice, kPaymentColumns };
 
 // One of the window's two tables, invoices or payments, as the texts the user typed: a cell

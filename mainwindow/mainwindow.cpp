@@ -481,8 +481,8 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     // The close box ends the program like "Konec": windows the main window owns go with it,
     // and nothing would be left for the user to work in anyway. An account with unsaved changes
     // is asked about first, each in turn; a "Storno" keeps the program running.
-    for (auto *account : findChildren<accountwindow::AccountWindow *>(Qt::FindDirectChildrenOnly)) {
-        if (account->isVisible() && !account->close()) {
+    for (auto *account : accountwindow::AccountWindow::openWindows()) {
+        if (!account->close()) {
             event->ignore();
             return;
         }

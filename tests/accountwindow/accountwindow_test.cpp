@@ -49,11 +49,16 @@ using korvato::test::waitUntil;
 //   A's interest up to 3.2.: 3 days, 15,00; principal paid 985,00, 9 015,00 left;
 //   from 4.2. to 10.2., 7 days: 9 015 × 0,0005 × 7 = 31,5525, rounded 31,55.
 //   Principal 9 015 + 2 000 = 11 015,00; interest 31,55 + 10,00 = 41,55; total 11 056,55.
-const QStringList kInvoiceA{u"FA-1"_s, u"2501"_s, u"31.1.2025"_s, u"10 000,00"_s, u"0,05"_s, u"% denně"_s};
+const QStringList kInvoiceA{u"FA-1"_s,      u"2501"_s, u"31.1.2025"_s,
+                            u"10 000,00"_s, u"0,05"_s, u"% denně"_s};
 const QStringList kInvoiceB{u"FA-2"_s, u""_s, u"5.2.2025"_s, u"2000"_s, u"1"_s, u"‰ denně"_s};
 const QStringList kPayment{u"3.2.2025"_s, u"1 000"_s, u""_s};
 
-QString nbsp(QString text) { return text.replace(u' ', QChar(0x00A0)); }
+// A total as the window shows it: thousands apart by a blank that does not break, then " Kč".
+QString nbsp(QString text) {
+    text.chop(3);
+    return text.replace(u' ', QChar(0x00A0)) + u" Kč"_s;
+}
 
 class AccountWindowTest : public ::testing::Test {
 public:
@@ -109,8 +114,6 @@ public:
         QWidget *editor = QApplication::focusWidget();
         ASSERT_NE(editor, view) << "no editor opened";
         if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-            date->setSelectedSection(QDateTimeEdit::DaySection);
-            QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(date, value);
             QTest::keyClick(date, Qt::Key_Enter);
         } else if (auto *list = qobject_cast<QComboBox *>(editor)) {
@@ -191,19 +194,22 @@ TEST_F(AccountWindowTest, InvalidCellIsMarkedAndTheLastValidAccountStays) {
     };
     // clang-format off
     const Case cases[] = {
-        {"comma",         "12 000,5",  "",               "12 060,50 Kč"},
-        {"point",         "12000.50",  "",               "12 060,50 Kč"},
+        {"comma",         "12 000,5",  "",               "22 050,50 Kč"},
+        {"point",         "12000.50",  "",               "22 050,50 Kč"},
         {"three decimals","12,345",    "dvě desetinná",  "10 050,00 Kč"},
         {"letters",       "dvanáct",   "čekám číslo",    "10 050,00 Kč"},
         {"negative",      "-1",        "kladná",         "10 050,00 Kč"},
-        {"two points",    "1.200.00",  "jen jedna",      "10 050,00 Kč"},
+        {"two points",    "1,2.5",     "jen jedna",      "10 050,00 Kč"},
     };
     // clang-format on
+    // A valid amount adds FA-2's 12 000,50 at no interest to A's 10 050,00; an invalid one
+    // leaves the account as it was before FA-2's row was begun: A alone.
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AccountWindow *w = open();
         typeRow(invoices(w), kInvoiceA);
-        typeRow(invoices(w), QStringList{u"FA-2"_s, {}, u"31.1.2025"_s, QString::fromUtf8(c.typed)});
+        typeRow(invoices(w),
+                QStringList{u"FA-2"_s, {}, u"31.1.2025"_s, QString::fromUtf8(c.typed)});
         // FA-2 at the statutory rate from 1.2.2025 would need the rate table; give it none.
         typeCell(invoices(w), 1, 4, u"0"_s);
         typeCell(invoices(w), 1, 5, u"% ročně"_s);
@@ -220,6 +226,7 @@ TEST_F(AccountWindowTest, InvalidCellIsMarkedAndTheLastValidAccountStays) {
             EXPECT_TRUE(find<QLabel>(w, u"lblStavUctu"_s)->isVisible());
             EXPECT_FALSE(w->account().has_value());
         }
+        platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
         w->close();
     }
 }
@@ -267,8 +274,9 @@ TEST_F(AccountWindowTest, PasteAddsAllRowsOrNone) {
     AccountWindow *w = open();
     invoices(w)->setFocus();
     // A bad second row: nothing is pasted, and the message names the row.
-    QApplication::clipboard()->setText(u"FA-1\t2501\t31.1.2025\t10 000,00\t0,05\t% denně\r\n"
-                                       "FA-2\t\t31.2.2025\t2000\t1\t‰ denně\r\n"_s);
+    QApplication::clipboard()->setText(
+        u"FA-1\t2501\t31.1.2025\t10 000,00\t0,05\t% denně\r\n"
+        "FA-2\t\t31.2.2025\t2000\t1\t‰ denně\r\n"_s);
     QTest::keyClick(invoices(w), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(invoices(w)->model()->rowCount(), 0);
     ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
@@ -276,7 +284,8 @@ TEST_F(AccountWindowTest, PasteAddsAllRowsOrNone) {
 
     // Good rows, with a header row copied from Calc, all in one step.
     QApplication::clipboard()->setText(u"Číslo\tVS\tSplatnost\tČástka\tSazba\tJednotka\n"_s +
-                                       kInvoiceA.join(u'\t') + u'\n' + kInvoiceB.join(u'\t') + u'\n');
+                                       kInvoiceA.join(u'\t') + u'\n' + kInvoiceB.join(u'\t') +
+                                       u'\n');
     QTest::keyClick(invoices(w), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rowsOf(invoices(w)), (QStringList{kInvoiceA.join(u'|'), kInvoiceB.join(u'|')}));
     EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"12 060,00 Kč"_s));
@@ -407,7 +416,8 @@ TEST_F(AccountWindowTest, ClosingUnsavedWorkAsks) {
         QPointer<AccountWindow> w = open();
         typeRow(invoices(w), kInvoiceA);
         const QString path = dir + u'/' + QString::fromLatin1(c.name) + u".korvato"_s;
-        platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &) { return path; });
+        platform::setSaveFileAnswerForTesting(
+            [&](const platform::SaveFileQuestion &) { return path; });
         platform::MessageBox::queueSaveAnswerForTesting(c.answer);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -433,11 +443,14 @@ TEST_F(AccountWindowTest, MainWindowOpensAccountsAndAsksAboutEachOnClose) {
     QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
     main->activateWindow();
     QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
-    const QList<AccountWindow *> accounts = main->findChildren<AccountWindow *>();
+    const QList<AccountWindow *> accounts = AccountWindow::openWindows();
     ASSERT_EQ(accounts.size(), 2);
     for (AccountWindow *w : accounts) {
         EXPECT_TRUE(w->isVisible());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         typeRow(invoices(w), kInvoiceA);
+        EXPECT_TRUE(w->isWindowModified());
     }
     // The "&Soubor" menu's access keys stay one per item.
     QStringList keys;
@@ -445,7 +458,8 @@ TEST_F(AccountWindowTest, MainWindowOpensAccountsAndAsksAboutEachOnClose) {
         const qsizetype amp = item->text().indexOf(u'&');
         if (amp >= 0) keys.append(item->text().mid(amp + 1, 1).toLower());
     }
-    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size()) << keys.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size())
+        << keys.join(u' ').toStdString();
 
     // The first is let go, the second's "Storno" keeps everything open.
     platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
@@ -454,14 +468,14 @@ TEST_F(AccountWindowTest, MainWindowOpensAccountsAndAsksAboutEachOnClose) {
     EXPECT_EQ(platform::MessageBox::shownMessages().size(), 2);
     EXPECT_TRUE(main->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(main->findChildren<AccountWindow *>().size(), 1);
+    EXPECT_EQ(AccountWindow::openWindows().size(), 1);
 
     // Closing the last account window leaves the main window.
     platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
-    main->findChildren<AccountWindow *>().first()->close();
+    AccountWindow::openWindows().first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->findChildren<AccountWindow *>().isEmpty());
+    EXPECT_TRUE(AccountWindow::openWindows().isEmpty());
 }
 
 }  // namespace
