@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
@@ -26,6 +28,8 @@
 #include <QTreeView>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
@@ -294,7 +298,18 @@ AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
     // A window of its own, not a child of the main window: its menus' shortcuts are its own
     // while it is active.
     auto *window = new AccountWindow;
-    if (owner) window->move(owner->window()->pos() + QPoint(40, 40));
+    // Near its owner, a little below and to the right, but whole on the owner's screen.
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        window->resize(window->size().boundedTo(room.size() * 0.92));
+        QPoint at = owner ? owner->window()->pos() + QPoint(40, 40) : room.topLeft();
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() - window->width() - 10)));
+        at.setY(std::clamp(at.y(), room.top(),
+                           std::max(room.top(), room.bottom() - window->height() - 40)));
+        window->move(at);
+    }
     if (!path.isEmpty() && !window->load(path)) {
         delete window;
         return nullptr;
@@ -408,7 +423,16 @@ void AccountWindow::buildLayout() {
     m_statementView->setAlternatingRowColors(true);
     m_statementView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_statementView->header()->setStretchLastSection(false);
+    // Each figure's column as wide as its caption; widths measured over 10 000 rows would cost
+    // more than the figures.
+    for (int column = 1; column < StatementModel::kColumns; ++column) {
+        const QString caption =
+            m_statement->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        m_statementView->setColumnWidth(
+            column, std::max(80, m_statementView->fontMetrics().horizontalAdvance(caption) + 24));
+    }
     m_statementView->setColumnWidth(StatementModel::kInvoice, 190);
+    m_statementView->setColumnWidth(StatementModel::kRateColumn, 170);
     QVBoxLayout *accountLayout = section(u"frUcet"_s, u"Úč&et"_s, m_statementView);
 
     m_accountState = new QLabel(client);
@@ -702,18 +726,15 @@ void AccountWindow::recompute() {
     m_problem = first;
 
     // The parties are checked, never changed; they do not enter the figures.
-    const std::pair<QLineEdit *, QString> checks[] = {
-        {m_creditorIco, icoProblem(m_creditorIco->text())},
-        {m_debtorIco, icoProblem(m_debtorIco->text())},
-        {m_creditorAccount, bankAccountProblem(m_creditorAccount->text())},
+    const std::tuple<QLineEdit *, QString, QString> checks[] = {
+        {m_creditorIco, u"Věřitel"_s, icoProblem(m_creditorIco->text())},
+        {m_debtorIco, u"Dlužník"_s, icoProblem(m_debtorIco->text())},
+        {m_creditorAccount, u"Věřitel"_s, bankAccountProblem(m_creditorAccount->text())},
     };
-    for (const auto &[edit, reason] : checks) {
+    for (const auto &[edit, party, reason] : checks) {
         edit->setToolTip(reason);
         edit->setStyleSheet(reason.isEmpty() ? QString() : u"background: #ffcdcd;"_s);
-        if (!reason.isEmpty() && m_problem.isEmpty()) {
-            m_problem = edit->objectName().contains(u"Ico"_s) ? u"IČO: "_s + reason
-                                                              : u"Bankovní účet: "_s + reason;
-        }
+        if (!reason.isEmpty() && m_problem.isEmpty()) m_problem = party + u": "_s + reason;
     }
 
     if (const std::optional<Account> current = account()) {

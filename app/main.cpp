@@ -1,6 +1,7 @@
 // Starts Korvato: the startup screen, which opens the main window when its wait is over.
 #include <QApplication>
 #include <QEvent>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -43,7 +44,21 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
     platform::installCzechTranslations(app);
 
-    auto *splash = new Splash([] { (new MainWindow)->show(); });
+    // An account file named on the command line (a double click on one) opens in an account
+    // window over the main window, once the startup screen has handed over.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    QString accountFile;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(u'-')) {
+            accountFile = argument;
+            break;
+        }
+    }
+    auto *splash = new Splash([accountFile] {
+        auto *window = new MainWindow;
+        window->show();
+        if (!accountFile.isEmpty()) window->openAccountFile(accountFile);
+    });
     // The startup screen has no title bar and no task-bar entry, so it shows no icon; the
     // program icon is for the windows after it. Looked up in the desktop's icon theme, it can
     // cost more than the screen itself, so that waits until the screen is on show.
