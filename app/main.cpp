@@ -1,10 +1,13 @@
-// Starts Korvato: the startup screen, which opens the main window when its wait is over.
+// Starts Korvato: a command of the command line, which needs no window, or else the startup
+// screen, which opens the main window when its wait is over.
 #include <QApplication>
 #include <QEvent>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
+#include "app/commandline.h"
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
@@ -38,26 +41,24 @@ private:
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    // Before QApplication, which would want a display.
+    if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;
+
     QApplication app(argc, argv);
     QApplication::setStyle(new widgets::Style);
     QApplication::setApplicationName(QStringLiteral("Korvato"));
     QApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
     platform::installCzechTranslations(app);
 
-    // An account file named on the command line (a double click on one) opens in an account
-    // window over the main window, once the startup screen has handed over.
-    const QStringList arguments = QApplication::arguments().mid(1);
-    QString accountFile;
-    for (const QString &argument : arguments) {
-        if (!argument.startsWith(u'-')) {
-            accountFile = argument;
-            break;
-        }
-    }
-    auto *splash = new Splash([accountFile] {
+    // Files given to open, such as an account a double-click on it hands over, open each in an
+    // account window over the main window once it is up and drawn.
+    const QStringList files = cli::filesToOpen(QApplication::arguments().mid(1));
+    auto *splash = new Splash([files] {
         auto *window = new MainWindow;
         window->show();
-        if (!accountFile.isEmpty()) window->openAccountFile(accountFile);
+        QTimer::singleShot(0, window, [window, files] {
+            for (const QString &file : files) window->openAccountFile(file);
+        });
     });
     // The startup screen has no title bar and no task-bar entry, so it shows no icon; the
     // program icon is for the windows after it. Looked up in the desktop's icon theme, it can

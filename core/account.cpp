@@ -98,7 +98,8 @@ private:
     bool accrue(std::size_t index, sys_days day);
     bool credit(std::size_t index, sys_days day, Money &left, PaymentStatement &payment);
     bool creditUnnamed(sys_days day, Money &left, PaymentStatement &payment);
-    bool rateOn(std::size_t index, sys_days day, PeriodRate &rate, std::optional<sys_days> &next);
+    bool rateOn(std::size_t index, sys_days day, sys_days until, PeriodRate &rate,
+                std::optional<sys_days> &next);
 
     bool refuse(std::optional<std::size_t> invoice, std::string reason) {
         m_refusal = Refusal{invoice, std::move(reason)};
@@ -177,8 +178,10 @@ bool Engine::validate() {
     return true;
 }
 
-// The rate of invoice `index` on `day`, and the first later day it changes on (none: it stays).
-bool Engine::rateOn(std::size_t index, sys_days day, PeriodRate &rate,
+// The rate of invoice `index` on `day`, and the first later day up to `until` it changes on
+// (none: it stays). Half-years after `until` are not looked at: a delay paid off long ago must
+// not need rates the table does not have yet.
+bool Engine::rateOn(std::size_t index, sys_days day, sys_days until, PeriodRate &rate,
                     std::optional<sys_days> &next) {
     const Invoice &invoice = m_account.invoices[index];
     next.reset();
@@ -193,7 +196,7 @@ bool Engine::rateOn(std::size_t index, sys_days day, PeriodRate &rate,
     // A half-year whose repo rate gives the same rate is no change: the period runs on.
     const InvoiceState &state = m_states[index];
     sys_days boundary{nextHalfYearStart(Date{std::max(day, state.firstDelayDay)})};
-    while (boundary <= m_asOf) {
+    while (boundary <= until) {
         const StatutoryRateResult then = statutoryRateOn(m_rates, invoice.dueDate, Date{boundary});
         if (!then.ok()) return refuseInvoice(index, rateUnknownReason(*then.unknown));
         if (then.rate->rate != found.rate->rate) {
@@ -222,8 +225,8 @@ bool Engine::accrue(std::size_t index, sys_days day) {
     while (state.nextDay <= day) {
         PeriodRate rate;
         std::optional<sys_days> next;
-        if (!rateOn(index, state.nextDay, rate, next)) return false;
-        const sys_days to = next && *next <= day ? *next - days{1} : day;
+        if (!rateOn(index, state.nextDay, day, rate, next)) return false;
+        const sys_days to = next ? *next - days{1} : day;
         const std::int64_t count = (to - state.nextDay).count() + 1;
         const Wide interest = interestFor(state.principal, rate.value, rate.unit, count);
         state.interestAccrued += interest;
@@ -329,7 +332,8 @@ StatementResult Engine::run() {
         if (state.principal > 0) {
             RunningRate running;
             std::optional<sys_days> next;
-            if (!rateOn(i, std::max(m_asOf, state.firstDay), running.rate, next)) {
+            const sys_days day = std::max(m_asOf, state.firstDay);
+            if (!rateOn(i, day, day, running.rate, next)) {
                 return StatementResult{std::nullopt, m_refusal};
             }
             running.changesEveryHalfYear =

@@ -158,6 +158,11 @@ StatutoryRateAnswer statutoryRateFor(const QDate &dueDate) {
             *result.unknown, displayPath(userStatutoryRatesFilePath())));
         return answer;
     }
+    // One rate in the rate field would be wrong for every half-year but the first.
+    if (korvato::changesEveryHalfYear(*result.rate)) {
+        answer.messageLines = toQStringList(korvato::halfYearRateMessageLines(*result.rate));
+        return answer;
+    }
     answer.known = true;
     answer.rateText = toQString(korvato::rateInputText(result.rate->rate));
     answer.hint = toQString(korvato::statutoryRateHint(*result.rate));

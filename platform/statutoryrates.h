@@ -16,7 +16,9 @@ struct StatutoryRateAnswer {
     QString hint;
     QString toolTip;
     // When not known: the lines of the message box that says why (title
-    // korvato::kStatutoryRateMessageTitle, "Korvato"). Nothing is to change.
+    // korvato::kStatutoryRateMessageTitle, "Korvato"). Nothing is to change. A delay whose rate
+    // changed every half-year is not known either: the lines say so, and that the debtor's
+    // account computes it.
     QStringList messageLines;
     // Not empty when the user's file was read for this answer and cannot be used: the lines of a
     // message box naming the file and the line, to show before the answer. The answer itself

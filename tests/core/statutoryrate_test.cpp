@@ -101,6 +101,13 @@ TEST(StatutoryRate, FromTheShippedTable) {
         // 2 × the discount rate 7.50 valid from 23 Dec 1998.
         {"1999_twice_the_discount_rate", date(1999, 1, 1), "15"},
         {"delay_from_14_jul_1994_too_early", date(1994, 7, 13), "too early"},
+        // The doubled discount rate of the first day of delay, 15 Jul 1994 to 27 Apr 2005.
+        {"first_day_15_jul_1994_2x8.00", date(1994, 7, 14), "16"},
+        {"discount_row_of_the_first_day_itself_2x7.50", date(1998, 12, 22), "15"},
+        {"discount_row_of_the_day_before_2x10.00", date(1998, 12, 21), "20"},
+        {"last_day_of_the_doubled_discount_2x1.00", date(2005, 4, 26), "2"},
+        // The half-yearly regime from 28 Apr 2005: the rate of the half-year it began in.
+        {"first_day_28_apr_2005_repo_2.50_on_1_jan", date(2005, 4, 27), "9.5"},
         {"long_before_too_early", date(1990, 1, 1), "too early"},
         {"no_such_day", date(2024, 2, 30), "invalid date"},
         {"year_0", date(0, 1, 1), "invalid date"},
@@ -263,6 +270,100 @@ TEST(StatutoryRate, AReferenceDayBeforeTheFirstRowIsNotKnown) {
     EXPECT_EQ(describe(statutoryRateFor(*read.table, date(2015, 7, 1))), "8.05");
 }
 
+// The rate of each half-year of a delay that began on 28 Apr 2005, on the half-year's first day:
+// the repo rate of the shipped rows on that day + 7. The figures are those of the published
+// cross-check of the statutory rate per half-year (2005 H1 to 2010 H2), then 2011 H1: repo 0.75
+// of 7 May 2010, and 2012 H2: repo 0.50 of 29 Jun 2012.
+TEST(StatutoryRate, TheHalfYearlyRegimeFollowsEveryHalfYear) {
+    const RateTable table = shippedTable();
+    const Date due = date(2005, 4, 27);
+    const struct {
+        Date day;
+        const char *expected;
+    } cases[] = {
+        {date(2005, 4, 28), "9.5"},
+        {date(2005, 7, 1), "8.75"},
+        {date(2006, 1, 1), "9"},
+        {date(2006, 7, 1), "9"},
+        {date(2007, 1, 1), "9.5"},
+        {date(2007, 7, 1), "9.75"},
+        {date(2008, 1, 1), "10.5"},
+        {date(2008, 7, 1), "10.75"},
+        {date(2009, 1, 1), "9.25"},
+        {date(2009, 7, 1), "8.5"},
+        {date(2010, 1, 1), "8"},
+        {date(2010, 7, 1), "7.75"},
+        {date(2010, 12, 31), "7.75"},
+        {date(2011, 1, 1), "7.75"},
+        {date(2012, 7, 1), "7.5"},
+        // A day before the delay began takes the first half-year's rate.
+        {date(2005, 4, 27), "9.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.day.year())) + "-" +
+                     std::to_string(static_cast<unsigned>(c.day.month())));
+        const auto result = statutoryRateOn(table, due, c.day);
+        EXPECT_EQ(describe(result), c.expected);
+        if (result.ok()) {
+            EXPECT_TRUE(changesEveryHalfYear(*result.rate));
+            EXPECT_EQ(result.rate->firstDayOfDelay, date(2005, 4, 28));
+        }
+    }
+    // A fixed regime gives the same rate on any day of the delay.
+    EXPECT_EQ(describe(statutoryRateOn(table, date(2003, 12, 31), date(2005, 1, 1))), "2");
+    EXPECT_EQ(describe(statutoryRateOn(table, date(2024, 6, 30), date(2030, 1, 1))), "12.75");
+    // A half-year after the day the repo rates are complete is not known.
+    const auto late = statutoryRateOn(table, due, date(2026, 7, 1));
+    ASSERT_FALSE(late.ok());
+    EXPECT_EQ(late.unknown->reason, RateUnknownReason::ReferenceDayAfterTable);
+    EXPECT_EQ(rateUnknownReason(*late.unknown),
+              "prodlení začalo 28. 4. 2005 a sazba se řídí repo sazbou ČNB ke dni 1. 7. 2026, "
+              "tabulka sazeb je však úplná jen do 5. 2. 2026");
+
+    const struct {
+        Date day;
+        Date next;
+    } halfYears[] = {{date(2005, 4, 28), date(2005, 7, 1)},
+                     {date(2005, 6, 30), date(2005, 7, 1)},
+                     {date(2005, 7, 1), date(2006, 1, 1)},
+                     {date(2005, 12, 31), date(2006, 1, 1)}};
+    for (const auto &h : halfYears) EXPECT_EQ(nextHalfYearStart(h.day), h.next);
+}
+
+TEST(StatutoryRate, TheDoubledDiscountRateGivesItsBasis) {
+    const auto rate = statutoryRateFor(shippedTable(), date(2003, 12, 31));
+    ASSERT_TRUE(rate.ok());
+    EXPECT_EQ(rate.rate->rate, 200);
+    EXPECT_EQ(rate.rate->repoRate, 100);
+    EXPECT_EQ(rate.rate->repoValidFrom, date(2003, 8, 1));
+    EXPECT_EQ(rate.rate->rule, ReferenceDayRule::DoubleDiscountOnFirstDay);
+    EXPECT_FALSE(changesEveryHalfYear(*rate.rate));
+    EXPECT_EQ(statutoryRateHint(*rate.rate), "Zákonná sazba: 2 × diskont 1,00 %");
+    EXPECT_EQ(statutoryRateToolTip(*rate.rate),
+              "Zákonná sazba úroku z prodlení: 2,00 % ročně\n"
+              "První den prodlení: 1. 1. 2004\n"
+              "Rozhodný den: 1. 1. 2004 (první den prodlení)\n"
+              "Diskontní sazba ČNB k rozhodnému dni: 1,00 % (platná od 1. 8. 2003)\n"
+              "Sazba je dvojnásobkem diskontní sazby.\n"
+              "Předpis: nařízení vlády č. 142/1994 Sb., § 1");
+}
+
+TEST(StatutoryRate, AHalfYearlyRateIsExplainedNotFilledIn) {
+    const auto rate = statutoryRateFor(shippedTable(), date(2008, 5, 20));
+    ASSERT_TRUE(rate.ok());
+    EXPECT_EQ(halfYearRateMessageLines(*rate.rate),
+              (std::vector<std::string>{
+                  "Prodlení začalo 21. 5. 2008. Pro takové prodlení se zákonná sazba měnila "
+                  "s každým kalendářním pololetím, které prodlení trvalo: repo sazba ČNB platná "
+                  "první den pololetí + 7 p. b. (nařízení vlády č. 142/1994 Sb., § 1, ve znění "
+                  "nařízení vlády č. 163/2005 Sb.).",
+                  "V prvním pololetí prodlení činila 10,50 % ročně; jedna sazba hlavního okna "
+                  "celé prodlení nevystihne.",
+                  "Úrok s měnící se sazbou spočítá účet dlužníka (korvato --statement "
+                  "soubor.korvato).",
+              }));
+}
+
 // What the user's file may and may not say about what the shipped table already knows.
 TEST(StatutoryRate, MergingAUserFile) {
     const RateTable shipped = shippedTable();
@@ -285,6 +386,16 @@ TEST(StatutoryRate, MergingAUserFile) {
         {"regime_overlapping_a_shipped_one",
          "# x\nrezim 2025-07-01 dosud zacatek-pololeti 9 jiný\n", 2,
          "překrývá s režimem tabulky programu 2014-01-01 až 2025-12-31"},
+        {"repeats_a_shipped_discount_row", "diskont 2004-06-25 1.25\n", 0, ""},
+        {"other_discount_rate_on_a_shipped_day", "diskont 2004-06-25 1.50\n", 1,
+         "uvádí ke dni 2004-06-25 diskontní sazbu 1.25, tento řádek 1.50"},
+        {"discount_change_the_shipped_table_says_was_none", "#\ndiskont 2000-01-01 5\n", 2,
+         "změnu diskontní sazby ke dni 2000-01-01 nezná"},
+        {"discount_row_after_the_complete_day", "diskont 2026-03-01 2\n", 1,
+         "diskontní sazba ke dni 2026-03-01 leží za dnem uplne-do 2026-02-05"},
+        {"regime_overlapping_the_half_yearly_one",
+         "rezim 2009-01-01 2009-12-31 zacatek-pololeti 7 jiný\n", 1,
+         "překrývá s režimem tabulky programu 2005-04-28 až 2010-06-30"},
         {"same_period_other_points",
          "rezim 2014-01-01 2025-12-31 zacatek-pololeti 9 nařízení vlády č. 351/2013 Sb., § 2\n", 1,
          "překrývá"},
@@ -298,6 +409,7 @@ TEST(StatutoryRate, MergingAUserFile) {
             ASSERT_TRUE(merged.ok()) << merged.error->what;
             EXPECT_EQ(merged.table->completeUpTo, shipped.completeUpTo);
             EXPECT_EQ(merged.table->repoRates.size(), shipped.repoRates.size());
+            EXPECT_EQ(merged.table->discountRates.size(), shipped.discountRates.size());
             EXPECT_EQ(merged.table->regimes.size(), shipped.regimes.size());
         } else {
             ASSERT_FALSE(merged.ok());
@@ -313,7 +425,17 @@ TEST(StatutoryRate, MergingAUserFile) {
     const auto merged = mergeRateTables(shipped, *copy.table);
     ASSERT_TRUE(merged.ok()) << merged.error->what;
     EXPECT_EQ(merged.table->repoRates.size(), shipped.repoRates.size());
+    EXPECT_EQ(merged.table->discountRates.size(), shipped.discountRates.size());
     EXPECT_EQ(merged.table->regimes.size(), shipped.regimes.size());
+}
+
+// A later discount row of the user's continues the shipped ones, in order.
+TEST(StatutoryRate, AUserFileContinuesTheDiscountRates) {
+    const RateTable table = withUserFile("diskont 2005-10-31 1.00\n");
+    ASSERT_FALSE(table.discountRates.empty());
+    EXPECT_EQ(table.discountRates.back().validFrom, date(2005, 10, 31));
+    EXPECT_EQ(table.discountRates.back().rate, 100);
+    EXPECT_EQ(table.discountRates[table.discountRates.size() - 2].validFrom, date(2005, 4, 29));
 }
 
 TEST(StatutoryRate, AMalformedUserFileIsReportedWithItsLine) {
@@ -370,6 +492,23 @@ TEST(RateFileReader, ReadsWhatAUserWrites) {
     EXPECT_EQ(table.regimes[0].decree, "jiný předpis");
     EXPECT_EQ(table.regimes[1].until, std::nullopt);
     EXPECT_EQ(table.regimes[1].decree, "nařízení vlády   č. 351/2013 Sb.");
+
+    const auto older = readRateTable(
+        "diskont 1999-10-27 5,00\r\ndiskont\t1998-12-23 7.5 # x\n"
+        "rezim 1994-07-15 2005-04-27 dvojnasobek-diskontni-sazby 0 nařízení\n"
+        "rezim 2005-04-28 2010-06-30 zacatek-kazdeho-pololeti 7 ve znění\n",
+        RateFileKind::User);
+    ASSERT_TRUE(older.ok()) << older.error->line << ": " << older.error->what;
+    ASSERT_EQ(older.table->discountRates.size(), 2u);
+    EXPECT_EQ(older.table->discountRates[0].validFrom, date(1998, 12, 23));
+    EXPECT_EQ(older.table->discountRates[0].rate, 750);
+    EXPECT_EQ(older.table->discountRates[0].line, 2);
+    EXPECT_EQ(older.table->discountRates[1].rate, 500);
+    ASSERT_EQ(older.table->regimes.size(), 2u);
+    EXPECT_EQ(older.table->regimes[0].rule, ReferenceDayRule::DoubleDiscountOnFirstDay);
+    EXPECT_EQ(older.table->regimes[0].points, 0);
+    EXPECT_EQ(older.table->regimes[1].rule, ReferenceDayRule::FirstDayOfEachHalfYear);
+    EXPECT_EQ(older.table->regimes[1].points, 700);
 
     const auto empty = readRateTable("", RateFileKind::User);
     ASSERT_TRUE(empty.ok());

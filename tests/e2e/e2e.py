@@ -745,6 +745,7 @@ def test_debian_package(ctx):
                  f"./usr/{ctx.printing_dir}/libkorvato_printing.so",
                  "./usr/share/applications/example.korvato.Korvato.desktop",
                  "./usr/share/metainfo/example.korvato.Korvato.metainfo.xml",
+                 "./usr/share/mime/packages/example.korvato.Korvato.xml",
                  "./usr/share/icons/hicolor/48x48/apps/example.korvato.Korvato.png"]:
         check(path in files, f"the package lacks {path}")
     if not ctx.privileged.available or shutil.which("korvato"):
@@ -753,6 +754,15 @@ def test_debian_package(ctx):
     ctx.privileged.run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", deb])
     try:
         check(shutil.which("korvato") == "/usr/bin/korvato", "korvato is not on PATH")
+        # The triggers of shared-mime-info and desktop-file-utils took in the account file's
+        # type, so a double-click on a *.korvato file starts the program with it.
+        with open("/usr/share/mime/globs2", encoding="utf-8") as globs:
+            check("application/x-korvato-account:*.korvato" in globs.read(),
+                  "the desktop's MIME database does not know *.korvato")
+        if os.path.exists("/usr/share/applications/mimeinfo.cache"):
+            with open("/usr/share/applications/mimeinfo.cache", encoding="utf-8") as cache:
+                check("application/x-korvato-account=example.korvato.Korvato.desktop"
+                      in cache.read(), "no desktop entry opens *.korvato")
         program = xs.Program("/usr/bin/korvato", ctx.xvfb, os.path.join(ctx.workdir, "home-deb"))
         program.start()
         main = program.wait_main_window()

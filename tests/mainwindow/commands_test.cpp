@@ -589,7 +589,7 @@ using namespace Qt::StringLiterals;
 
 // "Zákonná sazba" from the Edit menu by keyboard (Alt+P, S): the unit and the rate for the due
 // date, recalculated through the fields' own events, with the basis in the hint panel; a rate
-// that is not known changes nothing and says why.
+// that is not known, or that changed every half-year, changes nothing and says why.
 TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
     const QChar nbsp(0x00a0);
     // clang-format off
@@ -601,10 +601,20 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
         QString penalty;
         QString total;
         const char *hint;
+        std::vector<const char *> said;  // parts of the basis tooltip, or of the message
     } rows[] = {
         // 31 days (the due date counts) of 10 000 at 11.5 % a year: 97.671...
-        {"known",        "10.08.2025", "11.5", u"97,67"_s, u"10"_s + nbsp + u"097,67"_s, "Zákonná sazba: repo 3,50 % + 8 p. b."},
-        {"too_early",    "29.06.2010", nullptr, {},        {},                            nullptr},
+        {"known",        "10.08.2025", "11.5", u"97,67"_s, u"10"_s + nbsp + u"097,67"_s, "Zákonná sazba: repo 3,50 % + 8 p. b.",
+         {"11,50 % ročně", "11. 8. 2025", "1. 7. 2025", "3,50 %", "8 p. b.", "351/2013 Sb."}},
+        // 31 Dec 2003 to 9 Sep 2025 is 7 923 days, 7 924 with the due date: 10 000 × 2 × 7 924 /
+        // 36 500 = 4 341.9178...
+        {"doubled_discount", "31.12.2003", "2", u"4"_s + nbsp + u"341,92"_s, u"14"_s + nbsp + u"341,92"_s, "Zákonná sazba: 2 × diskont 1,00 %",
+         {"2,00 % ročně", "1. 1. 2004", "Diskontní sazba ČNB k rozhodnému dni: 1,00 %", "142/1994 Sb."}},
+        {"too_early",    "13.07.1994", nullptr, {},        {},                            nullptr,
+         {"Zákonnou sazbu úroku z prodlení program neurčí.", "14. 7. 1994"}},
+        {"half_yearly",  "29.06.2010", nullptr, {},        {},                            nullptr,
+         {"Prodlení začalo 30. 6. 2010. Pro takové prodlení se zákonná sazba měnila s každým kalendářním pololetím",
+          "8,00 % ročně", "korvato --statement"}},
     };
     // clang-format on
     // The program's own table, as the build lays it beside the program's help.
@@ -634,8 +644,7 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
             EXPECT_EQ(text(u"Label10"_s), row.total);
             EXPECT_EQ(hint(), QString::fromUtf8(row.hint));
             const QString basis = find(u"stbBottomHint"_s)->toolTip();
-            for (const char *part : {"11,50 % ročně", "11. 8. 2025", "1. 7. 2025", "3,50 %",
-                                     "8 p. b.", "351/2013 Sb."}) {
+            for (const char *part : row.said) {
                 EXPECT_TRUE(basis.contains(QString::fromUtf8(part)))
                     << part << " in " << basis.toStdString();
             }
@@ -652,10 +661,12 @@ TEST_F(CommandsTest, StatutoryRateFromTheMenu) {
             ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
             const auto &message = platform::MessageBox::shownMessages().first();
             EXPECT_EQ(message.title, u"Korvato"_s);
-            EXPECT_TRUE(
-                message.text.startsWith(u"Zákonnou sazbu úroku z prodlení program neurčí."_s))
+            EXPECT_TRUE(message.text.startsWith(QString::fromUtf8(row.said.front())))
                 << message.text.toStdString();
-            EXPECT_TRUE(message.text.contains(u"30. 6. 2010"_s)) << message.text.toStdString();
+            for (const char *part : row.said) {
+                EXPECT_TRUE(message.text.contains(QString::fromUtf8(part)))
+                    << part << " in " << message.text.toStdString();
+            }
         }
         closeWindows();
     }

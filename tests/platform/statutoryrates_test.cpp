@@ -103,8 +103,10 @@ TEST_F(StatutoryRatesTest, AnswersFromTheProgramsTable) {
     } cases[] = {
         {"issue_row_2024_h2", QDate(2024, 6, 30), "12.75", nullptr},
         {"issue_row_2013_h1", QDate(2012, 12, 31), "7.05", nullptr},
-        {"too_early", QDate(2010, 6, 29), nullptr,
-         "Prodlení začalo 30. 6. 2010, tedy před 1. 7. 2010."},
+        // 2 × the discount rate 1.00 of 1 Aug 2003.
+        {"doubled_discount_2004", QDate(2003, 12, 31), "2", nullptr},
+        {"too_early", QDate(1994, 7, 13), nullptr,
+         "Prodlení začalo 14. 7. 1994, tedy před 15. 7. 1994."},
         {"no_rule_from_2026", QDate(2025, 12, 31), nullptr,
          "Prodlení začalo 1. 1. 2026. Pravidlo pro prodlení, které začalo tohoto dne, v tabulce "
          "sazeb není."},
@@ -129,6 +131,17 @@ TEST_F(StatutoryRatesTest, AnswersFromTheProgramsTable) {
             EXPECT_EQ(answer.messageLines[1], QString::fromUtf8(c.secondLine));
         }
     }
+    // A rate that changed every half-year goes into no field: the answer says why.
+    const auto halfYearly = statutoryRateFor(QDate(2010, 6, 29));
+    EXPECT_FALSE(halfYearly.known);
+    EXPECT_TRUE(halfYearly.rateText.isEmpty());
+    ASSERT_EQ(halfYearly.messageLines.size(), 3);
+    EXPECT_TRUE(halfYearly.messageLines[0].startsWith(
+        QStringLiteral("Prodlení začalo 30. 6. 2010. Pro takové prodlení se zákonná sazba měnila "
+                       "s každým kalendářním pololetím")));
+    EXPECT_EQ(halfYearly.messageLines[2],
+              QStringLiteral("Úrok s měnící se sazbou spočítá účet dlužníka (korvato --statement "
+                             "soubor.korvato)."));
     // Where the user may add a rule is named with the real path.
     const auto noRule = statutoryRateFor(QDate(2025, 12, 31));
     ASSERT_EQ(noRule.messageLines.size(), 3);

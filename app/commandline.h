@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/statementformat.h"
+
+class QWidget;
+
+// The program's command line. A command (an option such as --statement) runs before any
+// window or QApplication exists, prints its answer and ends the program, so it needs no display.
+// Without a command the program starts its windows, and plain file arguments are files to open.
+namespace cli {
+
+// What the arguments ask for.
+struct Invocation {
+    enum class Kind {
+        Windows,    // no command: the startup screen and the main window, as always
+        Help,       // --help: the usage on stdout
+        Statement,  // --statement FILE [--format text|csv|json]
+        Wrong,      // a command given wrongly: the problem and the usage on stderr
+    };
+    Kind kind = Kind::Windows;
+    std::string file;
+    korvato::account::StatementFormat format = korvato::account::StatementFormat::Text;
+    std::string problem;  // Wrong: what is wrong, in Czech
+};
+
+// Reads the arguments after the program's name. Only the command options decide: without one
+// of them the arguments are left to the windows (Qt's own options among them).
+Invocation parseArguments(const std::vector<std::string> &arguments);
+
+// The usage, in Czech, one line a form of the command line.
+std::string usageText();
+
+// Exit statuses of a command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;  // a file that cannot be read, an account refused
+inline constexpr int kExitUsage = 2;
+
+// Runs the command the arguments give and returns its exit status; nullopt when they give none
+// and the windows are to start. Creates no QApplication; a command that needs to know where the
+// program lies creates a QCoreApplication.
+std::optional<int> runCommandLine(int argc, char **argv);
+
+// The files among the arguments left once Qt has taken its own (QCoreApplication::arguments()
+// without the program): every argument that is not an option.
+QStringList filesToOpen(const QStringList &arguments);
+
+// Tells the user, over `window`, that this version cannot open the account files it was given.
+void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files);
+
+// Answers the files given to open once `window`, just shown, is up: when the event loop next
+// runs, so that the message stands over a window already drawn.
+void answerFilesToOpen(QWidget *window, const QStringList &files);
+
+}  // namespace cli

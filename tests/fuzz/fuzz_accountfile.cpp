@@ -1,0 +1,52 @@
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "core/accountfile.h"
+
+// The account file reader takes files users edit by hand and files other programs write. Any
+// bytes must give a whole account or one error with a place and a reason, and an account read
+// must come back the same after it is written and read again, unknown keys included.
+namespace {
+
+using namespace korvato;
+using namespace korvato::account;
+
+void checkAccount(const Account &account) {
+    std::set<std::string> numbers;
+    for (const Invoice &invoice : account.invoices) {
+        if (invoice.amount <= 0 || invoice.amount > kMaxAmount) std::abort();
+        if (!invoice.dueDate.ok() || invoice.number.empty()) std::abort();
+        if (!numbers.insert(invoice.number).second) std::abort();
+        if (invoice.rate.value < 0 || invoice.rate.value > kMaxRateMicros) std::abort();
+        if (invoice.rate.statutory && (invoice.rate.value != 0 || !invoice.rate.extra.empty())) {
+            std::abort();
+        }
+    }
+    for (const Payment &payment : account.payments) {
+        if (payment.amount <= 0 || payment.amount > kMaxAmount || !payment.date.ok()) std::abort();
+        if (payment.invoice && numbers.count(*payment.invoice) == 0) std::abort();
+    }
+    if (!account.asOf.ok()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const AccountFileResult result = readAccountFile(bytes);
+    if (result.ok() == result.error.has_value()) std::abort();
+    if (!result.ok()) {
+        const AccountFileError &error = *result.error;
+        if (error.reason.empty() || error.line < 0 || error.column < 0) std::abort();
+        if ((error.line > 0) != (error.column > 0)) std::abort();
+        if (accountFileErrorText(error).empty()) std::abort();
+        return 0;
+    }
+    checkAccount(*result.account);
+    const std::string written = writeAccountFile(*result.account);
+    const AccountFileResult again = readAccountFile(written);
+    if (!again.ok() || !(*again.account == *result.account)) std::abort();
+    if (writeAccountFile(*again.account) != written) std::abort();
+    return 0;
+}
