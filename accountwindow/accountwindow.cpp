@@ -37,6 +37,7 @@
 #include "accountwindow/statementmodel.h"
 #include "accountwindow/tables.h"
 #include "accountwindow/undo.h"
+#include "core/statementformat.h"
 #include "platform/accountsettings.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -502,6 +503,8 @@ void AccountWindow::buildMenus() {
     command(file, "mnuUcetOtevrit",     u"&Otevřít..."_s,        QKeySequence(Qt::CTRL | Qt::Key_O), &AccountWindow::openFile);
     command(file, "mnuUcetUlozit",      u"&Uložit"_s,            QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
     command(file, "mnuUcetUlozitJako",  u"Uložit j&ako..."_s,    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
+    file->addSeparator();
+    command(file, "mnuUcetExportCsv", u"&Export CSV..."_s, none, &AccountWindow::exportCsv);
     file->addSeparator();
     m_recentMenu = file->addMenu(u"Nedávné sou&bory"_s);
     m_recentMenu->setObjectName(u"mnuUcetNedavne"_s);
@@ -1080,6 +1083,36 @@ void AccountWindow::updateRecentMenu() {
         connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void AccountWindow::exportCsv() {
+    const std::optional<Account> current = account();
+    if (!current || !m_shown.ok()) {
+        platform::MessageBox::show(this, kTitle,
+                                   {u"Účet nelze exportovat, dokud není spočítán."_s,
+                                    m_problem.isEmpty() ? statusText() : m_problem},
+                                   platform::MessageIcon::Warning);
+        return;
+    }
+    platform::SaveFileQuestion question;
+    question.caption = u"Exportovat účet do CSV"_s;
+    question.proposedPath = m_path.isEmpty() ? u"ucet.csv"_s
+                                             : QFileInfo(m_path).absolutePath() + u'/' +
+                                                   QFileInfo(m_path).completeBaseName() + u".csv"_s;
+    question.filter = u"Soubory CSV (*.csv)"_s;
+    question.defaultSuffix = u"csv"_s;
+    const QString path = platform::askSaveFileName(this, question);
+    if (path.isEmpty()) return;
+    // The same table as the command line's csv, of the account the window shows.
+    const std::string csv = korvato::account::formatStatement(
+        *current, *m_shown.statement, korvato::account::StatementFormat::Csv);
+    const QString error = writeFileAtomically(path, QByteArray::fromStdString(csv));
+    if (!error.isEmpty()) {
+        platform::MessageBox::show(
+            this, kTitle,
+            {u"Export do souboru %1 se nezdařil."_s.arg(QDir::toNativeSeparators(path)), error},
+            platform::MessageIcon::Warning);
+    }
 }
 
 void AccountWindow::closeEvent(QCloseEvent *event) {

@@ -86,6 +86,7 @@ private:
     bool saveAs();
     void openRecent(const QString &path);
     void updateRecentMenu();
+    void exportCsv();
     void insertRow();
     void deleteRows();
     void copyRows();

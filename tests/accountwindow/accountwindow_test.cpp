@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -476,6 +477,38 @@ TEST_F(AccountWindowTest, MainWindowOpensAccountsAndAsksAboutEachOnClose) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(AccountWindow::openWindows().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountWindowTest, ExportsTheShownAccountAsCsv) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    typeRow(payments(w), kPayment);
+    const QString path = dir + u"/ucet.csv"_s;
+    platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &question) {
+        EXPECT_EQ(question.defaultSuffix, u"csv"_s);
+        return path;
+    });
+    w->findChild<QAction *>(u"mnuUcetExportCsv"_s)->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    // A spreadsheet's CSV: a byte-order mark, a decimal comma, no grouping; the total worked
+    // out at the top of this file.
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(csv.contains("11056,55")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("FA-1;")) << csv.toStdString();
+
+    // An account that is not valid is not exported.
+    typeCell(invoices(w), 0, 3, u"x"_s);
+    QFile::remove(path);
+    w->findChild<QAction *>(u"mnuUcetExportCsv"_s)->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
 }
 
 }  // namespace
