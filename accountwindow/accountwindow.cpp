@@ -362,6 +362,8 @@ void AccountWindow::buildLayout() {
     auto *asOfLabel = new QLabel(u"Ke &dni:"_s, client);
     m_asOf = newDateField(client);
     m_asOf->setObjectName(u"dtpKeDni"_s);
+    // Room for the widest date beside the calendar's arrow.
+    m_asOf->setMinimumWidth(m_asOf->fontMetrics().horizontalAdvance(u"30.12.2025"_s) + 48);
     asOfLabel->setBuddy(m_asOf);
     m_dueDateIsDelayDay = new QCheckBox(u"Den &splatnosti je prvním dnem prodlení"_s, client);
     m_dueDateIsDelayDay->setObjectName(u"chkDenSplatnosti"_s);
@@ -473,6 +475,9 @@ void AccountWindow::buildLayout() {
     m_status = new QLabel(bar);
     m_status->setObjectName(u"stbUcetZprava"_s);
     m_status->setTextFormat(Qt::PlainText);
+    // A long reason is cut at the window's edge, whole in the tooltip; it never widens the window.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->setSizeGripEnabled(false);
     bar->addWidget(m_status, 1);
 
     resize(980, 760);
@@ -742,7 +747,13 @@ void AccountWindow::recompute() {
 
     if (const std::optional<Account> current = account()) {
         QStringList problemLines;
-        const korvato::RateTable *rates = platform::statutoryRateTable(&problemLines);
+        // The statutory rates' table is read only for an account that uses them.
+        const bool statutory =
+            std::any_of(current->invoices.cbegin(), current->invoices.cend(),
+                        [](const auto &invoice) { return invoice.rate.statutory; });
+        static const korvato::RateTable none;
+        const korvato::RateTable *rates =
+            statutory ? platform::statutoryRateTable(&problemLines) : &none;
         korvato::account::StatementResult result;
         if (rates) {
             result = korvato::account::computeStatement(*current, *rates);
