@@ -903,6 +903,31 @@ void AccountWindow::deleteRows() {
 }
 
 void AccountWindow::copyRows() {
+    // In the account, Ctrl+C copies the account itself: its invoices' figures and the totals.
+    if (m_statementView->hasFocus()) {
+        QStringList lines;
+        QStringList cells;
+        for (int column = 0; column < StatementModel::kColumns; ++column) {
+            cells.append(
+                m_statement->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        }
+        lines.append(cells.join(u'\t'));
+        for (int row = 0; row < m_statement->rowCount(); ++row) {
+            cells.clear();
+            for (int column = 0; column < StatementModel::kColumns; ++column) {
+                cells.append(m_statement->index(row, column).data().toString());
+            }
+            lines.append(cells.join(u'\t'));
+        }
+        for (const widgets::ValueLabel *total :
+             {m_principalLeft, m_interestLeft, m_costsLeft, m_total, m_overpayment}) {
+            lines.append(total->caption() + u'\t' + total->text());
+        }
+        if (!platform::systemClipboard().putPlainText(lines.join(u"\r\n"_s) + u"\r\n"_s)) {
+            showStatus(u"Schránka není k dispozici; nic nebylo zkopírováno."_s);
+        }
+        return;
+    }
     QTableView *view = focusedTable();
     if (!view) return;
     EntryTable *table = tableOf(view);

@@ -184,6 +184,13 @@ TEST_F(AccountWindowTest, TypedAccountComputesOnEveryEdit) {
     EXPECT_EQ(tree->model()->index(0, 0, a).data().toString(), u"1.2.2025 – 3.2.2025"_s);
     EXPECT_EQ(tree->model()->index(1, 4, a).data().toString(), u"31,55"_s);
     EXPECT_TRUE(w->isWindowModified());
+    // Ctrl+C in the account copies its figures with the totals.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(clipboard.log.size(), 1);
+    EXPECT_TRUE(clipboard.log[0].endsWith(u"\r\nCelkem k úhradě\t"_s + nbsp(u"11 056,55 Kč"_s) +
+                                          u"\r\nPřeplatek\t0,00 Kč\r\n"_s))
+        << clipboard.log[0].toStdString();
 }
 
 TEST_F(AccountWindowTest, InvalidCellIsMarkedAndTheLastValidAccountStays) {
