@@ -470,11 +470,12 @@ def test_account_window(ctx):
     p.keys("ctrl+u")
     window = p.wait_window(ACCOUNT_TITLE)
     p.focus(window)
-    # Worked out by hand, on "Ke dni" 10.2.2025, the due date not a day of delay:
+    # Worked out by hand, on "Ke dni" 10.2.2025, the due date the first day of delay (nothing
+    # stored, so the offset "1"):
     #   FA-1 10 000,00 due 31.1.2025 at 0,05 % a day; FA-2 2 000,00 due 5.2.2025, the same rate;
-    #   1 000,00 paid on 3.2.2025 goes to FA-1, 15,00 interest (3 days) and 985,00 principal;
-    #   FA-1 then 9 015,00 × 0,0005 × 7 days = 31,5525, 31,55; FA-2 2 000 × 0,0005 × 5 = 5,00.
-    #   Principal 11 015,00 + interest 36,55 = 11 051,55.
+    #   1 000,00 paid on 3.2.2025 goes to FA-1, 20,00 interest (4 days) and 980,00 principal;
+    #   FA-1 then 9 020,00 × 0,0005 × 7 days = 31,57; FA-2 2 000 × 0,0005 × 6 days = 6,00.
+    #   Principal 11 020,00 + interest 37,57 = 11 057,57.
     p.keys("alt+d")  # "Ke &dni"
     p.type("10.2.2025")
     p.keys("alt+f", "Insert")  # "&Faktury"
@@ -492,7 +493,7 @@ def test_account_window(ctx):
     p.keys("Tab")
     p.type("1 000")
     p.keys("Return", "alt+e", "ctrl+c")  # "Úč&et", copied with its totals
-    wait_for("the typed account's total", lambda: account_total(p.clipboard()) == "11051.55",
+    wait_for("the typed account's total", lambda: account_total(p.clipboard()) == "11057.57",
              timeout=10, show=p.clipboard)
 
     path = os.path.join(run.home, "ucet.korvato")
@@ -522,7 +523,7 @@ def test_account_window(ctx):
              timeout=10, show=p.visible_titles)
     p.focus(fresh)
     p.keys("alt+e", "ctrl+c")
-    wait_for("the opened account's total", lambda: account_total(p.clipboard()) == "11051.55",
+    wait_for("the opened account's total", lambda: account_total(p.clipboard()) == "11057.57",
              timeout=10, show=p.clipboard)
 
     statement = subprocess.run([os.path.join(ctx.prefix, "bin", "korvato"), "--statement", path,
@@ -530,7 +531,7 @@ def test_account_window(ctx):
                                env={"HOME": run.home, "PATH": os.environ.get("PATH", "")})
     check(statement.returncode == 0, f"korvato --statement failed: {statement.stderr}")
     total = json.loads(statement.stdout)["celkem"]["celkem"]
-    check(total == "11051.55", f"the command line's total is {total}, the window's 11051.55")
+    check(total == "11057.57", f"the command line's total is {total}, the window's 11057.57")
     ctx.passed("the account typed, saved, opened again, its total the command line's")
 
 
