@@ -654,6 +654,22 @@ void AccountWindow::fillFrom(const Account &account) {
 
 std::optional<Account> AccountWindow::account() const {
     if (m_invoices->hasProblems() || m_payments->hasProblems()) return std::nullopt;
+    Account account = fieldsAccount();
+    RowRead ignored;
+    for (int row = 0; row < m_invoices->rowCount(); ++row) {
+        if (!m_invoices->isEmptyRow(row)) {
+            account.invoices.push_back(readInvoice(m_invoices->row(row), ignored));
+        }
+    }
+    for (int row = 0; row < m_payments->rowCount(); ++row) {
+        if (!m_payments->isEmptyRow(row)) {
+            account.payments.push_back(readPayment(m_payments->row(row), ignored));
+        }
+    }
+    return account;
+}
+
+Account AccountWindow::fieldsAccount() const {
     Account account;
     account.creditor = {m_creditorName->text().toStdString(),
                         m_creditorAddress->text().toStdString(),
@@ -666,17 +682,6 @@ std::optional<Account> AccountWindow::account() const {
     account.asOf = fromQDate(m_asOf->date());
     account.dueDateIsDelayDay = m_dueDateIsDelayDay->isChecked();
     account.claimRecoveryCosts = m_claimCosts->isChecked();
-    RowRead ignored;
-    for (int row = 0; row < m_invoices->rowCount(); ++row) {
-        if (!m_invoices->isEmptyRow(row)) {
-            account.invoices.push_back(readInvoice(m_invoices->row(row), ignored));
-        }
-    }
-    for (int row = 0; row < m_payments->rowCount(); ++row) {
-        if (!m_payments->isEmptyRow(row)) {
-            account.payments.push_back(readPayment(m_payments->row(row), ignored));
-        }
-    }
     return account;
 }
 
@@ -692,13 +697,17 @@ void AccountWindow::recompute() {
         }
     };
 
-    // The invoices, each number once.
+    // The invoices, each number once. The rows are read once, into the account computed when
+    // every cell is valid.
+    Account built = fieldsAccount();
+    built.invoices.reserve(static_cast<std::size_t>(m_invoices->rowCount()));
+    built.payments.reserve(static_cast<std::size_t>(m_payments->rowCount()));
     QHash<QString, int> numbers;
     QStringList choices{kAssignedByLawText};
     for (int row = 0; row < m_invoices->rowCount(); ++row) {
         if (m_invoices->isEmptyRow(row)) continue;
         RowRead read;
-        readInvoice(m_invoices->row(row), read);
+        built.invoices.push_back(readInvoice(m_invoices->row(row), read));
         const QString number = m_invoices->text(row, kNumber).trimmed();
         if (!number.isEmpty()) {
             const auto seen = numbers.constFind(number);
@@ -719,7 +728,8 @@ void AccountWindow::recompute() {
     for (int row = 0; row < m_payments->rowCount(); ++row) {
         if (m_payments->isEmptyRow(row)) continue;
         RowRead read;
-        const korvato::account::Payment payment = readPayment(m_payments->row(row), read);
+        const korvato::account::Payment &payment =
+            built.payments.emplace_back(readPayment(m_payments->row(row), read));
         if (payment.invoice && !numbers.contains(platform::toQString(*payment.invoice))) {
             read.problems[kPaymentInvoice] =
                 u"Faktura %1 v účtu není."_s.arg(platform::toQString(*payment.invoice));
@@ -745,7 +755,8 @@ void AccountWindow::recompute() {
         if (!reason.isEmpty() && m_problem.isEmpty()) m_problem = party + u": "_s + reason;
     }
 
-    if (const std::optional<Account> current = account()) {
+    if (!m_invoices->hasProblems() && !m_payments->hasProblems()) {
+        const std::optional<Account> current = std::move(built);
         QStringList problemLines;
         // The statutory rates' table is read only for an account that uses them.
         const bool statutory =

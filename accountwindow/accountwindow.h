@@ -67,6 +67,8 @@ private:
     void buildMenus();
     void setNewAccount();
     void fillFrom(const korvato::account::Account &account);
+    // The account of the fields above the tables, without invoices and payments.
+    korvato::account::Account fieldsAccount() const;
 
     // Reads every cell, marks those that are not valid, and computes the account when none is.
     void recompute();
