@@ -27,8 +27,10 @@
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "platform/statutoryrates.h"
 #include "tests/output/recorders.h"
 #include "tests/support/guitest.h"
+#include "widgets/kit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -516,6 +518,60 @@ TEST_F(AccountWindowTest, ExportsTheShownAccountAsCsv) {
     w->findChild<QAction *>(u"mnuUcetExportCsv"_s)->trigger();
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The statutory rate from the program's table: FA-1 due 31.1.2025 is late from 1.2.2025, in the
+// half-year that took the repo rate of 1.1.2025, 4,00 % (in force from 8.11.2024), plus 8
+// points under the decree of 2013: 12 % a year. 10 days: 10 000 × 0,12 × 10 / 365 = 32,876…,
+// 32,88. The invoice due in 1990 is from before the statutory history the table holds.
+TEST_F(AccountWindowTest, StatutoryRatesShowTheirBasisOrTheirRefusal) {
+    platform::resetStatutoryRatesForTesting();
+    AccountWindow *w = open();
+    typeRow(invoices(w), {u"FA-1"_s, {}, u"31.1.2025"_s, u"10 000"_s});
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"10 032,88 Kč"_s));
+    EXPECT_EQ(w->statusText(),
+              u"Zákonná sazba: repo 4,00 % + 8 p. b. (nařízení vlády č. 351/2013 Sb., § 2)"_s);
+
+    typeRow(invoices(w), {u"FA-9"_s, {}, u"1.1.1990"_s, u"500"_s});
+    auto *tree = find<QTreeView>(w, u"tvUcet"_s);
+    const QString refused = tree->model()->index(1, 0).data().toString();
+    EXPECT_TRUE(refused.startsWith(u"FA-9 – nelze spočítat: "_s)) << refused.toStdString();
+    EXPECT_TRUE(tree->isFirstColumnSpanned(1, {}));
+    EXPECT_EQ(text(w, u"lblCelkem"_s), QString());  // no total of an account not computed
+    EXPECT_TRUE(w->statusText().size() > 0);
+}
+
+// What a screen reader meets: every field named by its caption, the tables and the account
+// named, each cell read with its column, and the total read with its caption.
+TEST_F(AccountWindowTest, EveryControlIsNamed) {
+    AccountWindow *w = open();
+    for (QLineEdit *edit : w->findChildren<QLineEdit *>()) {
+        if (edit->objectName().startsWith(u"txt"_s)) {
+            bool captioned = false;
+            for (QLabel *label : w->findChildren<QLabel *>()) captioned |= label->buddy() == edit;
+            EXPECT_TRUE(captioned) << edit->objectName().toStdString();
+        }
+    }
+    for (const char *name : {"grdFaktury", "grdUhrady", "tvUcet"}) {
+        EXPECT_FALSE(find<QWidget>(w, QString::fromLatin1(name))->accessibleName().isEmpty())
+            << name;
+    }
+    typeRow(invoices(w), kInvoiceA);
+    EXPECT_EQ(invoices(w)->model()->index(0, 3).data(Qt::AccessibleTextRole).toString(),
+              u"Částka: 10 000,00"_s);
+    typeCell(invoices(w), 0, 3, u"x"_s);
+    EXPECT_TRUE(invoices(w)
+                    ->model()
+                    ->index(0, 3)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(u", chyba: "_s));
+    auto *total = find<widgets::ValueLabel>(w, u"lblCelkem"_s);
+    EXPECT_EQ(total->spokenText(), u"Celkem k úhradě: "_s + nbsp(u"10 050,00 Kč"_s));
 }
 
 }  // namespace
