@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "accountwindow/accountprint.h"
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
 #include "accountwindow/partychecks.h"
@@ -43,6 +44,8 @@
 #include "platform/clock.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "platform/printpreview.h"
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "platform/statutoryrates.h"
@@ -365,7 +368,7 @@ void AccountWindow::buildLayout() {
     // Room for the widest date beside the calendar's arrow.
     m_asOf->setMinimumWidth(m_asOf->fontMetrics().horizontalAdvance(u"30.12.2025"_s) + 48);
     asOfLabel->setBuddy(m_asOf);
-    m_dueDateIsDelayDay = new QCheckBox(u"Den &splatnosti je prvním dnem prodlení"_s, client);
+    m_dueDateIsDelayDay = new QCheckBox(u"Den splatnosti je prvním dnem p&rodlení"_s, client);
     m_dueDateIsDelayDay->setObjectName(u"chkDenSplatnosti"_s);
     m_claimCosts = new QCheckBox(u"Uplatnit ná&klady 1 200 Kč"_s, client);
     m_claimCosts->setObjectName(u"chkNaklady"_s);
@@ -509,6 +512,10 @@ void AccountWindow::buildMenus() {
     command(file, "mnuUcetUlozit",      u"&Uložit"_s,            QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
     command(file, "mnuUcetUlozitJako",  u"Uložit j&ako..."_s,    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
     file->addSeparator();
+    command(file, "mnuUcetTisk", u"&Tisk..."_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+            &AccountWindow::printOnPrinter);
+    command(file, "mnuUcetPdf", u"Uložit jako &PDF..."_s, none, &AccountWindow::saveAsPdf);
+    command(file, "mnuUcetNahled", u"Náhle&d tisku..."_s, none, &AccountWindow::showPreview);
     command(file, "mnuUcetExportCsv", u"&Export CSV..."_s, none, &AccountWindow::exportCsv);
     file->addSeparator();
     m_recentMenu = file->addMenu(u"Nedávné sou&bory"_s);
@@ -1129,6 +1136,64 @@ void AccountWindow::updateRecentMenu() {
         connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+bool AccountWindow::printable() {
+    if (m_shown.ok() && account()) return true;
+    platform::MessageBox::show(this, kTitle,
+                               {u"Účet nelze vytisknout, dokud není spočítán."_s,
+                                m_problem.isEmpty() ? statusText() : m_problem},
+                               platform::MessageIcon::Warning);
+    return false;
+}
+
+bool AccountWindow::printOn(platform::Printer &printer) {
+    std::unique_ptr<platform::TextDocument> document = printer.beginText(kAccountDocumentName);
+    return document && printAccount(*document, *account(), *m_shown.statement);
+}
+
+void AccountWindow::printOnPrinter() {
+    if (!printable()) return;
+    if (!printOn(platform::defaultPrinter())) {
+        platform::MessageBox::show(
+            this, kTitle,
+            {u"Účet se nepodařilo vytisknout: tiskárna není k dispozici nebo tisk odmítla."_s,
+             u"Účet můžete uložit jako PDF."_s},
+            platform::MessageIcon::Warning);
+    }
+}
+
+void AccountWindow::saveAsPdf() {
+    if (!printable()) return;
+    platform::SaveFileQuestion question;
+    question.caption = u"Uložit účet jako PDF"_s;
+    question.proposedPath = m_path.isEmpty() ? u"ucet.pdf"_s
+                                             : QFileInfo(m_path).absolutePath() + u'/' +
+                                                   QFileInfo(m_path).completeBaseName() + u".pdf"_s;
+    question.filter = u"Dokumenty PDF (*.pdf)"_s;
+    question.defaultSuffix = u"pdf"_s;
+    const QString path = platform::askSaveFileName(this, question);
+    if (path.isEmpty()) return;
+    platform::PdfPrinter pdf(path);
+    if (!printOn(pdf)) {
+        platform::MessageBox::show(
+            this, kTitle,
+            {u"PDF se nepodařilo uložit do souboru %1."_s.arg(QDir::toNativeSeparators(path)),
+             pdf.errorString()},
+            platform::MessageIcon::Warning);
+    }
+}
+
+void AccountWindow::showPreview() {
+    if (!printable()) return;
+    QString error;
+    const bool shown = platform::showPrintPreview(
+        this, kAccountDocumentName, [this](platform::Printer &printer) { return printOn(printer); },
+        [this](QWidget &) { return printOn(platform::defaultPrinter()); }, &error);
+    if (!shown) {
+        platform::MessageBox::show(this, kTitle, {u"Náhled tisku nelze ukázat."_s, error},
+                                   platform::MessageIcon::Warning);
+    }
 }
 
 void AccountWindow::exportCsv() {

@@ -18,6 +18,10 @@ class QTableView;
 class QTreeView;
 class QUndoStack;
 
+namespace platform {
+class Printer;
+}
+
 namespace widgets {
 class ValueLabel;
 }
@@ -89,6 +93,13 @@ private:
     void openRecent(const QString &path);
     void updateRecentMenu();
     void exportCsv();
+    // The account on the default printer, into a PDF file, or in the print preview; each says
+    // why where it cannot.
+    void printOnPrinter();
+    void saveAsPdf();
+    void showPreview();
+    bool printable();
+    bool printOn(platform::Printer &printer);
     void insertRow();
     void deleteRows();
     void copyRows();

@@ -575,3 +575,45 @@ TEST_F(AccountWindowTest, EveryControlIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The account on paper: on a printer whose page holds 12 lines, 6 are the page's header and 6
+// the table's rows. FA-1 with its two periods, FA-2 with its one, a blank line and the five
+// totals are 11 rows: two pages.
+TEST_F(AccountWindowTest, PrintedAccountRepeatsItsHeaderOnEveryPage) {
+    korvato::test::RecordingPrinter printer;
+    printer.pageLines = 12;
+    platform::setDefaultPrinterForTesting(&printer);
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    typeRow(payments(w), kPayment);
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    platform::setDefaultPrinterForTesting(nullptr);
+
+    EXPECT_EQ(printer.jobName, u"Pohledávky a úhrady"_s);
+    EXPECT_EQ(printer.steps.count(u"new page"_s), 1);
+    EXPECT_EQ(printer.steps.count(u"print Faktura / období"_s), 2);
+    EXPECT_EQ(printer.steps.count(u"print Ke dni 10.2.2025"_s), 2);
+    const qsizetype second = printer.steps.indexOf(u"new page"_s);
+    EXPECT_LT(printer.steps.indexOf(u"print strana 1 z 2"_s), second);
+    EXPECT_GT(printer.steps.indexOf(u"print strana 2 z 2"_s), second);
+    // The total is on the second page, the last thing printed before the end.
+    const qsizetype total = printer.steps.indexOf(u"print "_s + nbsp(u"11 056,55 Kč"_s));
+    EXPECT_GT(total, second);
+    EXPECT_EQ(printer.steps.last(), u"end"_s);
+    EXPECT_TRUE(printer.refused.isEmpty());
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+
+    // The same into a PDF file, through the printing library.
+    const QString path = dir + u"/ucet.pdf"_s;
+    platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &) { return path; });
+    w->findChild<QAction *>(u"mnuUcetPdf"_s)->trigger();
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
+}  // namespace
