@@ -2,6 +2,7 @@
 // pasting rows, saving and opening files, and being asked before unsaved work is lost.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -11,9 +12,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -614,6 +617,30 @@ TEST_F(AccountWindowTest, PrintedAccountRepeatsItsHeaderOnEveryPage) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Alt with a letter reaches one place of the window only: a menu, a captioned field, a check
+// box or a table.
+TEST_F(AccountWindowTest, AccessKeysAreUnique) {
+    AccountWindow *w = open();
+    QStringList keys;
+    auto take = [&keys](const QString &caption) {
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < caption.size()) keys.append(caption.mid(amp + 1, 1).toLower());
+    };
+    for (QAction *menu : w->menuBar()->actions()) take(menu->text());
+    for (QLabel *label : w->findChildren<QLabel *>()) {
+        if (label->buddy()) take(label->text());
+    }
+    for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) take(button->text());
+    for (QGroupBox *box : w->findChildren<QGroupBox *>()) take(box->title());
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size())
+        << keys.join(u' ').toStdString();
+    EXPECT_GE(keys.size(), 10);
 }
 
 }  // namespace
