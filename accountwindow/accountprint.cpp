@@ -45,21 +45,30 @@ QList<Row> bodyRows(const ka::Account &account, const ka::Statement &statement) 
     for (std::size_t i = 0; i < account.invoices.size(); ++i) {
         const ka::Invoice &invoice = account.invoices[i];
         const ka::InvoiceStatement &s = statement.invoices[i];
-        rows.append({platform::toQString(invoice.number), {}, formatMoney(invoice.amount), {},
-                     formatMoney(s.interestAccrued), formatMoney(s.principalRemaining),
+        rows.append({platform::toQString(invoice.number),
+                     {},
+                     formatMoney(invoice.amount),
+                     {},
+                     formatMoney(s.interestAccrued),
+                     formatMoney(s.principalRemaining),
                      formatMoney(s.interestRemaining),
                      s.costsClaimed ? formatMoney(s.costsRemaining) : QString()});
         for (const ka::Period &period : s.periods) {
             rows.append({QStringLiteral("  ") + formatDate(period.from) + QStringLiteral(" – ") +
                              formatDate(period.to),
-                         QString::number(period.days), formatMoney(period.principal),
-                         StatementModel::rateText(period.rate), formatMoney(period.interest), {},
-                         {}, {}});
+                         QString::number(period.days),
+                         formatMoney(period.principal),
+                         StatementModel::rateText(period.rate),
+                         formatMoney(period.interest),
+                         {},
+                         {},
+                         {}});
         }
     }
     rows.append(Row{});
     const QString kc = QStringLiteral(" Kč");
-    rows.append({QStringLiteral("Jistina zbývá"), {}, formatMoney(statement.totals.principal) + kc});
+    rows.append(
+        {QStringLiteral("Jistina zbývá"), {}, formatMoney(statement.totals.principal) + kc});
     rows.append({QStringLiteral("Úrok zbývá"), {}, formatMoney(statement.totals.interest) + kc});
     rows.append({QStringLiteral("Náklady zbývají"), {}, formatMoney(statement.totals.costs) + kc});
     rows.append({QStringLiteral("Celkem k úhradě"), {}, formatMoney(statement.totals.total) + kc});
@@ -91,8 +100,7 @@ bool printAccount(platform::TextDocument &document, const ka::Account &account,
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !document.newPage()) return false;
         const bool ok =
-            document.tab(1) && document.print(kAccountDocumentName) &&
-            document.tab(kColumnAt[6]) &&
+            document.tab(1) && document.print(kAccountDocumentName) && document.tab(kColumnAt[6]) &&
             document.print(QStringLiteral("strana %1 z %2").arg(page + 1).arg(pages)) &&
             document.lineEnd() && document.print(party("Věřitel: ", account.creditor)) &&
             document.lineEnd() && document.print(party("Dlužník: ", account.debtor)) &&
