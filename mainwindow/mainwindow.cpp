@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <chrono>
 
+#include "accountwindow/accountwindow.h"
 #include "core/daycount.h"
 #include "core/penalty.h"
 #include "core/seller.h"
@@ -478,7 +479,14 @@ void MainWindow::changeEvent(QEvent *event) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     // The close box ends the program like "Konec": windows the main window owns go with it,
-    // and nothing would be left for the user to work in anyway.
+    // and nothing would be left for the user to work in anyway. An account with unsaved changes
+    // is asked about first, each in turn; a "Storno" keeps the program running.
+    for (auto *account : accountwindow::AccountWindow::openWindows()) {
+        if (!account->close()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
     QCoreApplication::quit();
 }

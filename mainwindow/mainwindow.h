@@ -39,6 +39,10 @@ public:
     // an unknown key runs nothing.
     void dispatchToolbar(const QString &key);
 
+    // Opens the account of `path` in an account window over this one; a file that cannot be
+    // opened is reported and nothing opens.
+    void openAccountFile(const QString &path);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -95,6 +99,8 @@ private:
     void copyFromToolbar();
     void exitProgram();
     void openSettings();
+    // An empty account in a window of its own; several may be open at once.
+    void openAccountWindow();
     // Selects "% ročně" and fills in the statutory late-interest rate for the due date, with its
     // basis in the hint panel; where the rate is not known, says why and changes nothing.
     void fillStatutoryRate();

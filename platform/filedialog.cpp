@@ -17,6 +17,11 @@ std::function<QStringList(const OpenFilesQuestion &)> &openAnswer() {
     return answer;
 }
 
+std::function<QString(const QString &)> &openFileAnswer() {
+    static std::function<QString(const QString &)> answer;
+    return answer;
+}
+
 }  // namespace
 
 QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
@@ -50,6 +55,23 @@ QStringList askOpenFileNames(QWidget *parent, const OpenFilesQuestion &question)
 
 void setOpenFilesAnswerForTesting(std::function<QStringList(const OpenFilesQuestion &)> answer) {
     openAnswer() = std::move(answer);
+}
+
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter) {
+    if (openFileAnswer()) return openFileAnswer()(caption);
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setObjectName(QStringLiteral("cdlOtevrit"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer) {
+    openFileAnswer() = std::move(answer);
 }
 
 }  // namespace platform

@@ -38,4 +38,12 @@ QStringList askOpenFileNames(QWidget *parent, const OpenFilesQuestion &question)
 // Tests answer in place of the user, as for the save dialog.
 void setOpenFilesAnswerForTesting(std::function<QStringList(const OpenFilesQuestion &)> answer);
 
+// The desktop's open dialog for one existing file, modal over `parent`: the path chosen, or an
+// empty string when the user cancelled.
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter);
+
+// Tests answer in place of the user: the callback gets the caption and returns the path.
+void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer);
+
 }  // namespace platform

@@ -28,7 +28,12 @@ public:
     [[nodiscard]] virtual bool tab(int column) = 0;
     [[nodiscard]] virtual bool print(const QString &text) = 0;
     [[nodiscard]] virtual bool lineEnd() = 0;
-    // Hands the page to the printer. False when the printer refused it.
+    // Begins another page: the print position goes back to its top left. A document of one
+    // page never calls it; a printer that takes one page only answers false.
+    [[nodiscard]] virtual bool newPage() { return false; }
+    // How many lines of the current font one page holds; 0 when the printer cannot say.
+    [[nodiscard]] virtual int linesPerPage() const { return 0; }
+    // Hands the pages to the printer. False when the printer refused them.
     [[nodiscard]] virtual bool endDocument() = 0;
 };
 

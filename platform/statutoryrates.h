@@ -60,6 +60,12 @@ CurrentRateTables readCurrentRateTables();
 // size and time stamp look as before.
 void forgetUserStatutoryRatesFile();
 
+// The table the answers above come from: the program's own with the user's additions, read as
+// they are. None when the program's own table cannot be used; `problemLines` then says why, and
+// also when the user's file cannot be used (the table is then the program's own alone).
+// The table stays valid until the next call of a function here.
+const korvato::RateTable *statutoryRateTable(QStringList *problemLines = nullptr);
+
 // Forgets what was read, so that the next call reads the tables afresh.
 void resetStatutoryRatesForTesting();
 

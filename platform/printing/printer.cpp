@@ -153,7 +153,7 @@ public:
     bool print(const QString &text) override {
         if (m_ended) return false;
         const QFontMetricsF fm = metrics();
-        m_texts.append({font(), QPointF(m_x, m_y + fm.ascent()), text});
+        m_texts.append({font(), QPointF(m_x, m_y + fm.ascent()), text, m_page});
         m_x += fm.horizontalAdvance(text);
         return true;
     }
@@ -163,18 +163,37 @@ public:
         m_y += metrics().lineSpacing();
         return true;
     }
+    bool newPage() override {
+        if (m_ended) return false;
+        m_x = 0;
+        m_y = 0;
+        ++m_page;
+        return true;
+    }
+    int linesPerPage() const override {
+        const QPagedPaintDevice &device = m_target->device();
+        const qreal height = device.pageLayout().paintRectPixels(device.logicalDpiY()).height();
+        return std::max(0, static_cast<int>(height / metrics().lineSpacing()));
+    }
     bool endDocument() override {
         if (m_ended) return false;
         m_ended = true;
         if (!m_target->open()) return false;
         QPainter painter;
         bool painted = painter.begin(&m_target->device());
+        int page = 0;
         if (painted) {
             for (const Text &text : std::as_const(m_texts)) {
+                // The pages follow one another; the device begins each on the painter.
+                while (painted && page < text.page) {
+                    painted = m_target->device().newPage();
+                    ++page;
+                }
+                if (!painted) break;
                 painter.setFont(text.font);
                 painter.drawText(text.at, text.text);
             }
-            painted = painter.end();
+            painted = painter.end() && painted;
         }
         return m_target->close(painted);
     }
@@ -184,6 +203,7 @@ private:
         QFont font;
         QPointF at;  // the left end of the base line
         QString text;
+        int page = 0;  // counted from 0
     };
 
     QFont font() const { return mappedFont(m_fontName, m_fontSize, false, m_underline); }
@@ -197,6 +217,7 @@ private:
     bool m_underline = false;
     qreal m_x = 0;
     qreal m_y = 0;
+    int m_page = 0;
     bool m_ended = false;
 };
 

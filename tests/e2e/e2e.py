@@ -8,6 +8,7 @@ Printing needs root or passwordless sudo to run lpadmin; without either, the pri
 are reported as skipped, never as passed, and the rest still runs.
 """
 import datetime
+import json
 import os
 import shutil
 import subprocess
@@ -447,6 +448,93 @@ def test_day_count_setting(ctx):
     run2.exit()
 
 
+ACCOUNT_TITLE = "Nový účet – Pohledávky a úhrady – Korvato"
+
+
+def account_total(text):
+    """The total of the account's copy (Ctrl+C in the account): "11 056,55" as "11056.55"."""
+    for line in text.splitlines():
+        if line.startswith("Celkem k úhradě\t"):
+            figure = line.split("\t")[1].replace(NBSP, "").replace(" Kč", "")
+            return figure.replace(",", ".")
+    return None
+
+
+def test_account_window(ctx):
+    """An account of two invoices and a payment typed by keyboard alone, saved, opened again,
+    its total the command line's for the saved file."""
+    run = Run(ctx, "home-account")
+    p = run.program
+    run.start_and_wait_main()
+    p.focus(run.main)
+    p.keys("ctrl+u")
+    window = p.wait_window(ACCOUNT_TITLE)
+    p.focus(window)
+    # Worked out by hand, on "Ke dni" 10.2.2025, the due date the first day of delay (nothing
+    # stored, so the offset "1"):
+    #   FA-1 10 000,00 due 31.1.2025 at 0,05 % a day; FA-2 2 000,00 due 5.2.2025, the same rate;
+    #   1 000,00 paid on 3.2.2025 goes to FA-1, 20,00 interest (4 days) and 980,00 principal;
+    #   FA-1 then 9 020,00 × 0,0005 × 7 days = 31,57; FA-2 2 000 × 0,0005 × 6 days = 6,00.
+    #   Principal 11 020,00 + interest 37,57 = 11 057,57.
+    p.keys("alt+d")  # "Ke &dni"
+    p.type("10.2.2025")
+    p.keys("alt+f", "Insert")  # "&Faktury"
+    for cell in ["FA-1", "2501", "31.1.2025", "10 000,00", "0,05"]:
+        p.type(cell)
+        p.keys("Tab")
+    p.type("% d")
+    p.keys("Return", "Insert")
+    for cell in ["FA-2", "", "5.2.2025", "2000", "0,05"]:
+        p.type(cell)
+        p.keys("Tab")
+    p.type("% d")
+    p.keys("Return", "alt+h", "Insert")  # "Ú&hrady"
+    p.type("3.2.2025")
+    p.keys("Tab")
+    p.type("1 000")
+    p.keys("Return", "alt+e", "ctrl+c")  # "Úč&et", copied with its totals
+    wait_for("the typed account's total", lambda: account_total(p.clipboard()) == "11057.57",
+             timeout=10, show=p.clipboard)
+
+    path = os.path.join(run.home, "ucet.korvato")
+    p.keys("ctrl+s")
+    dialog = p.wait_window("Uložit účet jako")
+    p.focus(dialog)
+    p.keys("ctrl+a")
+    p.type(path)
+    p.keys("Return")
+    p.wait_no_window("Uložit účet jako")
+    saved = p.wait_window("ucet.korvato – Pohledávky a úhrady – Korvato")
+    check(os.path.isfile(path), "the account was not saved")
+
+    # Opened again in a window of its own, from a new account's window.
+    p.focus(saved)
+    p.keys("ctrl+n")
+    fresh = p.wait_window(ACCOUNT_TITLE)
+    p.focus(fresh)
+    p.keys("ctrl+o")
+    dialog = p.wait_window("Otevřít účet")
+    p.focus(dialog)
+    p.keys("ctrl+a")
+    p.type(path)
+    p.keys("Return")
+    p.wait_no_window("Otevřít účet")
+    wait_for("the account opened again in the new window", lambda: not p.windows(ACCOUNT_TITLE),
+             timeout=10, show=p.visible_titles)
+    p.focus(fresh)
+    p.keys("alt+e", "ctrl+c")
+    wait_for("the opened account's total", lambda: account_total(p.clipboard()) == "11057.57",
+             timeout=10, show=p.clipboard)
+
+    statement = subprocess.run([os.path.join(ctx.prefix, "bin", "korvato"), "--statement", path,
+                                "--format", "json"], capture_output=True, text=True, check=False,
+                               env={"HOME": run.home, "PATH": os.environ.get("PATH", "")})
+    check(statement.returncode == 0, f"korvato --statement failed: {statement.stderr}")
+    total = json.loads(statement.stdout)["celkem"]["celkem"]
+    check(total == "11057.57", f"the command line's total is {total}, the window's 11057.57")
+    ctx.passed("the account typed, saved, opened again, its total the command line's")
+
+
 def summary_dates(text):
     """Lines 3 and 4 of a clipboard summary: the due date and the end date."""
     lines = text.split("\r\n")
@@ -817,7 +905,7 @@ def main():
     # test_calculate_copy_print takes the print queue away at its end: the PDF test, which
     # compares its page with the printed one, runs before it.
     tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_typed_dates,
-             test_bad_settings_files,
+             test_account_window, test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
              test_missing_printing_library, test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}

@@ -11,7 +11,8 @@
 namespace korvato::test {
 
 // Writes every step of a text document as one line of `steps`: "font <name>", "size <pt>",
-// "underline on|off", "tab <column>", "print <text>", "line end", "end". The step named in
+// "underline on|off", "tab <column>", "print <text>", "line end", "new page", "end". A page
+// holds `pageLines` lines of any font (0: it cannot say). The step named in
 // `failAt` fails, as on a printer that went away in the middle, and so does every step after
 // it or after the end, as with the desktop's printer; those go to `refused` instead.
 class RecordingPrinter : public platform::Printer {
@@ -22,6 +23,7 @@ public:
     bool hasPrinter = true;
     QString failAt;
     QString jobName;
+    int pageLines = 0;
 
     std::unique_ptr<platform::TextDocument> beginText(const QString &job) override {
         if (!hasPrinter) return nullptr;
@@ -47,6 +49,8 @@ private:
         bool tab(int column) override { return step(QStringLiteral("tab %1").arg(column)); }
         bool print(const QString &text) override { return step(QStringLiteral("print ") + text); }
         bool lineEnd() override { return step(QStringLiteral("line end")); }
+        bool newPage() override { return step(QStringLiteral("new page")); }
+        int linesPerPage() const override { return m_printer.pageLines; }
         bool endDocument() override {
             const bool ended = step(QStringLiteral("end"));
             m_refusing = true;
