@@ -14,6 +14,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string_view>
+
+#include "core/qrcode.h"
 
 class QWidget;
 
@@ -34,6 +37,9 @@ public:
     virtual void showPrintPreview(QWidget *parent, const QString &documentName,
                                   const std::function<bool(Printer &)> &render,
                                   const std::function<bool(QWidget &preview)> &print) = 0;
+    // encodeQrCode of core/qrcode.h: libqrencode is linked here, so that the program maps it
+    // only once it draws a code.
+    virtual korvato::QrResult qrCode(std::string_view text) = 0;
 
 protected:
     ~PrintingModule() = default;

@@ -21,6 +21,7 @@ public:
                           const std::function<bool(QWidget &preview)> &print) override {
         showPreviewDialog(parent, documentName, render, print);
     }
+    korvato::QrResult qrCode(std::string_view text) override { return korvato::encodeQrCode(text); }
 };
 
 PrintingModule &module() {
