@@ -17,6 +17,8 @@
 #include "letter/letterprint.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/printinglibrary.h"
+#include "platform/printingmodule.h"
 #include "platform/statutoryrates.h"
 
 namespace app {
@@ -276,8 +278,7 @@ bool isIsdocFile(const std::string &file) {
 // the statutory rate, computed to today, the parties taken from the first invoice. A file that
 // cannot be used is reported with its name and reason, and nothing is computed.
 std::optional<Account> loadAccount(const std::vector<std::string> &files) {
-    const bool isdoc = std::all_of(files.begin(), files.end(), isIsdocFile);
-    if (!isdoc) {
+    if (!std::all_of(files.begin(), files.end(), isIsdocFile)) {
         if (files.size() > 1) {
             printError(
                 "více souborů najednou lze zadat jen jako faktury ISDOC (.isdoc, "
@@ -298,6 +299,13 @@ std::optional<Account> loadAccount(const std::vector<std::string> &files) {
         return std::move(read.account);
     }
 
+    // The reader lives in the printing library, with libxml2 and libzip.
+    QString unavailable;
+    const platform::IsdocFunctions *const isdoc = platform::isdocFunctions(unavailable);
+    if (!isdoc) {
+        printError(unavailable.toStdString());
+        return std::nullopt;
+    }
     Account account;
     const QDate today = platform::Clock::today();
     account.asOf = korvato::Date{std::chrono::year{today.year()},
@@ -310,18 +318,18 @@ std::optional<Account> loadAccount(const std::vector<std::string> &files) {
             printError(name + ": " + file.problem);
             return std::nullopt;
         }
-        const korvato::isdoc::Result read = korvato::isdoc::readInvoiceFile(*file.bytes, name);
+        const korvato::isdoc::Result read = isdoc->readInvoiceFile(*file.bytes, name);
         if (!read.ok()) {
-            printError(korvato::isdoc::describe(*read.error));
+            printError(isdoc->describe(*read.error));
             return std::nullopt;
         }
         if (const std::optional<std::string> differ =
-                korvato::isdoc::partiesDiffer(*read.invoice, account)) {
+                isdoc->partiesDiffer(*read.invoice, account)) {
             printError(name + ": " + *differ);
             return std::nullopt;
         }
-        korvato::isdoc::adoptParties(account, *read.invoice);
-        account.invoices.push_back(korvato::isdoc::toAccountInvoice(*read.invoice));
+        isdoc->adoptParties(account, *read.invoice);
+        account.invoices.push_back(isdoc->toAccountInvoice(*read.invoice));
     }
     return account;
 }

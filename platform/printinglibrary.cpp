@@ -171,6 +171,11 @@ korvato::QrResult qrCodeOf(std::string_view text) {
     return module->qrCode(text);
 }
 
+const IsdocFunctions *isdocFunctions(QString &error) {
+    PrintingModule *module = loadPrintingModule(error);
+    return module ? &module->isdoc() : nullptr;
+}
+
 bool showPrintPreview(QWidget *parent, const QString &documentName,
                       const std::function<bool(Printer &)> &render,
                       const std::function<bool(QWidget &preview)> &print, QString *error) {

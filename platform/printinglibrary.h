@@ -32,4 +32,9 @@ void setPrintingLibraryForTesting(const QString &path);
 // why, in Czech.
 korvato::QrResult qrCodeOf(std::string_view text);
 
+struct IsdocFunctions;
+// The ISDOC reader (core/isdoc.h) in the printing library, which alone links libxml2 and libzip;
+// nullptr when the library cannot be loaded, `error` saying why in Czech.
+const IsdocFunctions *isdocFunctions(QString &error);
+
 }  // namespace platform

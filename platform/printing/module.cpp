@@ -22,6 +22,13 @@ public:
         showPreviewDialog(parent, documentName, render, print);
     }
     korvato::QrResult qrCode(std::string_view text) override { return korvato::encodeQrCode(text); }
+    const IsdocFunctions &isdoc() override {
+        static const IsdocFunctions functions{
+            &korvato::isdoc::readInvoiceFile, &korvato::isdoc::describe,
+            &korvato::isdoc::partiesDiffer, &korvato::isdoc::toAccountInvoice,
+            &korvato::isdoc::adoptParties};
+        return functions;
+    }
 };
 
 PrintingModule &module() {
