@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -21,7 +24,7 @@
 #include "platform/printingmodule.h"
 #include "platform/statutoryrates.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -69,6 +72,15 @@ bool isCommandOption(std::string_view argument) {
     return argument == kHelp || argument == "-h";
 }
 
+// An ISDOC invoice by its name: .isdoc, or .isdocx for the ZIP.
+bool isIsdocName(std::string_view file) {
+    std::string suffix(
+        file.substr(file.rfind('.') == std::string_view::npos ? file.size() : file.rfind('.')));
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return suffix == ".isdoc" || suffix == ".isdocx";
+}
+
 Invocation wrong(std::string problem) {
     Invocation invocation;
     invocation.kind = Invocation::Kind::Wrong;
@@ -104,7 +116,7 @@ std::optional<std::string> take(Invocation &invocation, std::string_view option,
     seen.push_back(option);
     if (option == kStatement || option == kLetter) {
         if (value.empty()) return "za " + std::string(option) + " chybí soubor";
-        invocation.files.insert(invocation.files.begin(), value);
+        invocation.file = value;
     } else if (option == kFormat) {
         const std::optional<StatementFormat> format = statementFormatFromName(value);
         if (!format) return "neznámý formát „" + value + "“; formáty jsou text, csv a json";
@@ -167,7 +179,8 @@ Invocation parseCommand(const std::vector<std::string> &arguments) {
         const auto known = std::find_if(kValueOptions.begin(), kValueOptions.end(),
                                         [&](const ValueOption &o) { return o.name == option; });
         if (known == kValueOptions.end()) {
-            if (argument.starts_with("-") || seen.empty()) {
+            // Further files only as ISDOC invoices, which make one account together.
+            if (argument.starts_with("-") || seen.empty() || !isIsdocName(argument)) {
                 return wrong("neznámý argument „" + argument + "“");
             }
             files.push_back(argument);
@@ -197,7 +210,10 @@ Invocation parseCommand(const std::vector<std::string> &arguments) {
         return wrong(std::string(seen.empty() ? "" : seen.front()) + " patří k " +
                      std::string(command) + " SOUBOR");
     }
-    invocation.files.insert(invocation.files.end(), files.begin(), files.end());
+    if (!files.empty() && !isIsdocName(invocation.file)) {
+        return wrong("více souborů najednou lze zadat jen jako faktury ISDOC (.isdoc, .isdocx)");
+    }
+    invocation.moreFiles = std::move(files);
     if (invocation.kind == Invocation::Kind::Letter && invocation.output.empty()) {
         return wrong("--letter potřebuje -o SOUBOR.pdf");
     }
@@ -218,7 +234,8 @@ struct FileBytes {
 // One byte more than `limit`, so that a reader can say the file is too big.
 FileBytes readBytes(const QString &path, std::size_t limit) {
     QFile file(path);
-    if (!QFileInfo(path).isFile()) return {std::nullopt, "soubor neexistuje"};
+    if (!QFileInfo::exists(path)) return {std::nullopt, "soubor neexistuje"};
+    if (!QFileInfo(path).isFile()) return {std::nullopt, "není to soubor"};
     if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "soubor nelze otevřít"};
     const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
     if (file.error() != QFileDevice::NoError) return {std::nullopt, "soubor nelze přečíst"};
@@ -269,22 +286,17 @@ std::optional<korvato::RateTable> rateTable() {
     return std::move(merged.table);
 }
 
-bool isIsdocFile(const std::string &file) {
-    const QString suffix = QFileInfo(QString::fromLocal8Bit(file.c_str())).suffix().toLower();
-    return suffix == u"isdoc" || suffix == u"isdocx";
+std::vector<std::string> allFiles(const Invocation &invocation) {
+    std::vector<std::string> files{invocation.file};
+    files.insert(files.end(), invocation.moreFiles.begin(), invocation.moreFiles.end());
+    return files;
 }
 
 // The account the files give: one account file, or ISDOC invoices made into one account with
 // the statutory rate, computed to today, the parties taken from the first invoice. A file that
 // cannot be used is reported with its name and reason, and nothing is computed.
 std::optional<Account> loadAccount(const std::vector<std::string> &files) {
-    if (!std::all_of(files.begin(), files.end(), isIsdocFile)) {
-        if (files.size() > 1) {
-            printError(
-                "více souborů najednou lze zadat jen jako faktury ISDOC (.isdoc, "
-                ".isdocx)");
-            return std::nullopt;
-        }
+    if (!isIsdocName(files.front())) {
         const QString path = QString::fromLocal8Bit(files.front().c_str());
         const FileBytes file = readBytes(path, kMaxAccountFileBytes);
         if (!file.bytes) {
@@ -347,14 +359,14 @@ std::optional<Statement> computed(const Invocation &invocation, const Account &a
     }
     StatementResult result = computeStatement(account, table);
     if (!result.ok()) {
-        printError(invocation.files.front() + ": " + refusalText(account, *result.refusal));
+        printError(invocation.file + ": " + refusalText(account, *result.refusal));
         return std::nullopt;
     }
     return std::move(result.statement);
 }
 
 int runStatement(const Invocation &invocation) {
-    const std::optional<Account> account = loadAccount(invocation.files);
+    const std::optional<Account> account = loadAccount(allFiles(invocation));
     if (!account) return kExitRefused;
     const std::optional<Statement> statement = computed(invocation, *account);
     if (!statement) return kExitRefused;
@@ -379,14 +391,14 @@ int runLetter(Invocation invocation) {
         printError(*problem);
         return kExitUsage;
     }
-    const std::optional<Account> account = loadAccount(invocation.files);
+    const std::optional<Account> account = loadAccount(allFiles(invocation));
     if (!account) return kExitRefused;
     const std::optional<Statement> statement = computed(invocation, *account);
     if (!statement) return kExitRefused;
     const korvato::letter::Letter letter =
         korvato::letter::composeLetter(*account, *statement, invocation.letter);
     // A letter without its code still goes out; the user learns why it has none.
-    if (letter.qrProblem) printError(invocation.files.front() + ": " + *letter.qrProblem);
+    if (letter.qrProblem) printError(invocation.file + ": " + *letter.qrProblem);
     QString error;
     if (!letter::writeLetterPdf(QString::fromLocal8Bit(invocation.output.c_str()), letter, error)) {
         printError(invocation.output + ": " + error.toStdString());
@@ -477,4 +489,13 @@ void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files) {
                                platform::MessageIcon::Information);
 }
 
-}  // namespace app
+}  // namespace cli
+
+namespace cli {
+
+void answerFilesToOpen(QWidget *window, const QStringList &files) {
+    if (files.isEmpty()) return;
+    QTimer::singleShot(0, window, [window, files] { sayAccountFilesCannotOpenYet(window, files); });
+}
+
+}  // namespace cli

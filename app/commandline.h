@@ -13,7 +13,7 @@ class QWidget;
 // The program's command line. A command (an option such as --statement) runs before any
 // window or QApplication exists, prints its answer and ends the program, so it needs no display.
 // Without a command the program starts its windows, and plain file arguments are files to open.
-namespace app {
+namespace cli {
 
 // What the arguments ask for.
 struct Invocation {
@@ -25,8 +25,10 @@ struct Invocation {
         Wrong,      // a command given wrongly: the problem and the usage on stderr
     };
     Kind kind = Kind::Windows;
-    // One account file, or one or more ISDOC invoices (.isdoc, .isdocx) made into one account.
-    std::vector<std::string> files;
+    // One account file, or one or more ISDOC invoices (.isdoc, .isdocx) made into one account:
+    // the file given with the command's option and the further invoices after it.
+    std::string file;
+    std::vector<std::string> moreFiles;
     korvato::account::StatementFormat format = korvato::account::StatementFormat::Text;
     // Letter: the PDF to write and the letter's options; without --datum the letter is dated
     // today.
@@ -60,4 +62,8 @@ QStringList filesToOpen(const QStringList &arguments);
 // Tells the user, over `window`, that this version cannot open the account files it was given.
 void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files);
 
-}  // namespace app
+// Answers the files given to open once `window`, just shown, is up: when the event loop next
+// runs, so that the message stands over a window already drawn.
+void answerFilesToOpen(QWidget *window, const QStringList &files);
+
+}  // namespace cli

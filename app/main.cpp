@@ -2,6 +2,7 @@
 // screen, which opens the main window when its wait is over.
 #include <QApplication>
 #include <QEvent>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -41,7 +42,7 @@ private:
 
 int main(int argc, char *argv[]) {
     // Before QApplication, which would want a display.
-    if (const std::optional<int> status = app::runCommandLine(argc, argv)) return *status;
+    if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;
 
     QApplication app(argc, argv);
     QApplication::setStyle(new widgets::Style);
@@ -49,16 +50,15 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
     platform::installCzechTranslations(app);
 
-    // Files given to open, such as an account a double-click on it hands over, are answered
-    // once the main window is up.
-    const QStringList files = app::filesToOpen(QApplication::arguments().mid(1));
+    // Files given to open, such as an account a double-click on it hands over, open each in an
+    // account window over the main window once it is up and drawn.
+    const QStringList files = cli::filesToOpen(QApplication::arguments().mid(1));
     auto *splash = new Splash([files] {
         auto *window = new MainWindow;
         window->show();
-        if (!files.isEmpty()) {
-            QTimer::singleShot(
-                0, window, [window, files] { app::sayAccountFilesCannotOpenYet(window, files); });
-        }
+        QTimer::singleShot(0, window, [window, files] {
+            for (const QString &file : files) window->openAccountFile(file);
+        });
     });
     // The startup screen has no title bar and no task-bar entry, so it shows no icon; the
     // program icon is for the windows after it. Looked up in the desktop's icon theme, it can

@@ -226,29 +226,35 @@ public:
         switch (token) {
             case Token::Open: return end - 1;
             case Token::Literal: return end - literalLength;
-            case Token::Number: {
-                std::size_t i = end;
-                while (i > 0 && std::string_view("0123456789+-.eE").find(m_bytes[i - 1]) !=
-                                    std::string_view::npos) {
-                    --i;
-                }
-                return i;
-            }
-            case Token::String: {
-                // Back from the closing quote to the first quote not escaped by an odd number of
-                // backslashes: inside a string every quote is escaped.
-                std::size_t i = end - 1;
-                while (i > 0) {
-                    --i;
-                    if (m_bytes[i] != '"') continue;
-                    std::size_t backslashes = 0;
-                    while (backslashes < i && m_bytes[i - 1 - backslashes] == '\\') ++backslashes;
-                    if (backslashes % 2 == 0) return i;
-                }
-                return 0;
-            }
+            case Token::Number: return numberStart(end);
+            case Token::String: return stringStart(end);
         }
         return end;
+    }
+
+    // Where the number that ends at `end` starts.
+    std::size_t numberStart(std::size_t end) const {
+        std::size_t i = end;
+        while (i > 0 &&
+               std::string_view("0123456789+-.eE").find(m_bytes[i - 1]) != std::string_view::npos) {
+            --i;
+        }
+        return i;
+    }
+
+    // Where the string whose closing quote ends at `end` starts: back to the first quote not
+    // escaped by an odd number of backslashes, since inside a string every quote is escaped.
+    std::size_t stringStart(std::size_t end) const {
+        if (end == 0) return 0;
+        std::size_t i = end - 1;
+        while (i > 0) {
+            --i;
+            if (m_bytes[i] != '"') continue;
+            std::size_t backslashes = 0;
+            while (backslashes < i && m_bytes[i - 1 - backslashes] == '\\') ++backslashes;
+            if (backslashes % 2 == 0) return i;
+        }
+        return 0;
     }
 
     AccountFileError errorAt(std::size_t offset, std::string field, std::string reason) const {
@@ -282,11 +288,14 @@ std::string syntaxReason(const std::string &what) {
     if (has("unexpected end of input")) {
         return "soubor nečekaně končí: chybí hodnota nebo uzavírací závorka";
     }
-    if (has("expected end of input")) return "za koncem dat následuje další text";
-    if (has("expected ':'")) return "za názvem položky chybí dvojtečka";
-    if (has("expected string literal")) return "čeká se název položky v uvozovkách";
-    if (has("expected '}'")) return "čeká se čárka nebo uzavírací závorka }";
-    if (has("expected ']'")) return "čeká se čárka nebo uzavírací závorka ]";
+    // "unexpected <token>; expected <token>": what the parser wanted in its place.
+    const std::size_t at = what.find("; expected ");
+    const std::string expected = at == std::string::npos ? std::string() : what.substr(at + 11);
+    if (expected == "end of input") return "za koncem dat následuje další text";
+    if (expected == "':'") return "za názvem položky chybí dvojtečka";
+    if (expected == "string literal") return "čeká se název položky v uvozovkách";
+    if (expected == "'}'") return "čeká se čárka nebo uzavírací závorka }";
+    if (expected == "']'") return "čeká se čárka nebo uzavírací závorka ]";
     return "na tomto místě se čeká hodnota";
 }
 
@@ -298,8 +307,22 @@ public:
     bool parse_error(std::size_t position, const std::string &,
                      const nlohmann::detail::exception &ex) {
         const std::string reason = syntaxReason(ex.what());
+        const std::string_view what = ex.what();
+        // The parser stops on the byte it cannot take, or after a whole token it did not expect:
+        // the place is that byte, or where that token starts.
         std::size_t offset = position > 0 ? position - 1 : 0;
-        if (std::string_view(ex.what()).find("unexpected end of input") != std::string_view::npos) {
+        const auto unexpected = [&](std::string_view token) {
+            return what.find("unexpected " + std::string(token) + ";") != std::string_view::npos;
+        };
+        if (unexpected("string literal")) {
+            offset = m_reading.stringStart(position);
+        } else if (unexpected("number literal")) {
+            offset = m_reading.numberStart(position);
+        } else if (unexpected("true literal") || unexpected("null literal")) {
+            offset = position - 4;
+        } else if (unexpected("false literal")) {
+            offset = position - 5;
+        } else if (what.find("unexpected end of input") != std::string_view::npos) {
             // Just after the last thing written, where what is missing belongs.
             offset = m_reading.bytes().find_last_not_of(" \t\r\n");
             offset = offset == std::string_view::npos ? 0 : offset + 1;

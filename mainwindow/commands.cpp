@@ -8,15 +8,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "accountwindow/accountwindow.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
-#include "mainwindow/datepicker.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
 #include "platform/twips.h"
+#include "widgets/datefield.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +62,7 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuFilePrint",           QStringLiteral("&Tisk..."),                  QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printReport);
     addCommand(file, "mnuFileSavePdf",         QStringLiteral("Uložit jako &PDF..."),       QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::savePdf);
     addCommand(file, "mnuFilePreview",         QStringLiteral("Náhle&d tisku..."),          none,                  &MainWindow::showPrintPreview);
+    addCommand(file, "mnuFileUcet",            QStringLiteral("P&ohledávky a úhrady..."),   QKeySequence(Qt::CTRL | Qt::Key_U), &MainWindow::openAccountWindow);
     addSeparator(file, "mnuSouborbar2");
     addCommand(file, "mnuFileExit",            QStringLiteral("&Konec"),                    none,                  &MainWindow::exitProgram);
 
@@ -202,6 +204,12 @@ void MainWindow::copyFromToolbar() {
 void MainWindow::exitProgram() {
     // Closing the window ends the program (closeEvent); the dialogs it owns go with it.
     close();
+}
+
+void MainWindow::openAccountWindow() { accountwindow::AccountWindow::open(this); }
+
+void MainWindow::openAccountFile(const QString &path) {
+    accountwindow::AccountWindow::open(this, path);
 }
 
 void MainWindow::openSettings() { SettingsDialog::open(this); }

@@ -16,12 +16,12 @@
 #include <QToolBar>
 #include <chrono>
 
+#include "accountwindow/accountwindow.h"
 #include "core/daycount.h"
 #include "core/penalty.h"
 #include "core/seller.h"
 #include "core/statutoryrate.h"
 #include "core/version.h"
-#include "mainwindow/datepicker.h"
 #include "output/report.h"
 #include "platform/appicon.h"
 #include "platform/clipboard.h"
@@ -35,6 +35,7 @@
 #include "platform/settingsstore.h"
 #include "platform/statutoryrates.h"
 #include "platform/twips.h"
+#include "widgets/datefield.h"
 #include "widgets/kit.h"
 
 using namespace Qt::StringLiterals;
@@ -74,9 +75,9 @@ QLabel *resultLabel(QWidget *parent, const QString &name, int left, int top, int
     return label;
 }
 
-DatePicker *datePicker(QWidget *parent, const QString &name, int left, int top, int width,
-                       int height) {
-    auto *picker = new DatePicker(parent);
+widgets::DateField *datePicker(QWidget *parent, const QString &name, int left, int top, int width,
+                               int height) {
+    auto *picker = new widgets::DateField(parent);
     picker->setObjectName(name);
     picker->setGeometry(platform::twipsRect(left, top, width, height));
     return picker;
@@ -217,8 +218,11 @@ void MainWindow::buildLayout() {
     // control     event                         handler
     connect(m_dueDate, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
     connect(m_endDate, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
-    connect(m_dueDate, &DatePicker::sameDateClicked, this, &MainWindow::onDateChanged);
-    connect(m_endDate, &DatePicker::sameDateClicked, this, &MainWindow::onDateChanged);
+    connect(m_dueDate, &widgets::DateField::sameDateClicked, this, &MainWindow::onDateChanged);
+    connect(m_endDate, &widgets::DateField::sameDateClicked, this, &MainWindow::onDateChanged);
+    // A refused date says why in the hint panel; the field shows its date again.
+    connect(m_dueDate, &widgets::DateField::dateRejected, this, &MainWindow::setHint);
+    connect(m_endDate, &widgets::DateField::dateRejected, this, &MainWindow::setHint);
     // Typing in the unit field and choosing from its list both recalculate; choosing the unit
     // already shown does too, which is why this listens to activated, not to a change of index.
     connect(m_unit->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::vypocet);
@@ -475,7 +479,14 @@ void MainWindow::changeEvent(QEvent *event) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     // The close box ends the program like "Konec": windows the main window owns go with it,
-    // and nothing would be left for the user to work in anyway.
+    // and nothing would be left for the user to work in anyway. An account with unsaved changes
+    // is asked about first, each in turn; a "Storno" keeps the program running.
+    for (auto *account : accountwindow::AccountWindow::openWindows()) {
+        if (!account->close()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
     QCoreApplication::quit();
 }

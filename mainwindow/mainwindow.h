@@ -12,7 +12,6 @@
 #include "output/resulttexts.h"
 #include "output/summary.h"
 
-class DatePicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,9 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+namespace widgets {
+class DateField;
+}
 
 // "frmZadání", the program's working window: the five inputs of a calculation, the three
 // results, the toolbar, the menus and the status bar with its hints. The texts of the controls
@@ -36,6 +38,10 @@ public:
     // The toolbar's buttons are told apart by their keys only, as the image list named them;
     // an unknown key runs nothing.
     void dispatchToolbar(const QString &key);
+
+    // Opens the account of `path` in an account window over this one; a file that cannot be
+    // opened is reported and nothing opens.
+    void openAccountFile(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +99,8 @@ private:
     void copyFromToolbar();
     void exitProgram();
     void openSettings();
+    // An empty account in a window of its own; several may be open at once.
+    void openAccountWindow();
     // Selects "% ročně" and fills in the statutory late-interest rate for the due date, with its
     // basis in the hint panel; where the rate is not known, says why and changes nothing.
     void fillStatutoryRate();
@@ -116,8 +124,8 @@ private:
     QWidget *m_client = nullptr;
     QToolBar *m_toolbar = nullptr;
     // Inputs.
-    DatePicker *m_dueDate = nullptr;
-    DatePicker *m_endDate = nullptr;
+    widgets::DateField *m_dueDate = nullptr;
+    widgets::DateField *m_endDate = nullptr;
     QLineEdit *m_amount = nullptr;
     QComboBox *m_unit = nullptr;
     QLineEdit *m_rate = nullptr;

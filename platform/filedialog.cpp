@@ -12,6 +12,11 @@ std::function<QString(const SaveFileQuestion &)> &testAnswer() {
     return answer;
 }
 
+std::function<QString(const QString &)> &openAnswer() {
+    static std::function<QString(const QString &)> answer;
+    return answer;
+}
+
 }  // namespace
 
 QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
@@ -30,6 +35,39 @@ QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
 
 void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer) {
     testAnswer() = std::move(answer);
+}
+
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter) {
+    if (openAnswer()) return openAnswer()(caption);
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setObjectName(QStringLiteral("cdlOtevrit"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QStringList askOpenFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                             const QString &filter) {
+    // The tests' answer: the paths in one text, a line each.
+    if (openAnswer()) {
+        const QString answer = openAnswer()(caption);
+        return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+    }
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setObjectName(QStringLiteral("cdlOtevrit"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer) {
+    openAnswer() = std::move(answer);
 }
 
 }  // namespace platform

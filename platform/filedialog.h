@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -23,5 +24,17 @@ QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question);
 // Tests answer in place of the user, and see the question: the callback returns the path (an
 // empty one cancels). An empty callback brings the dialog back.
 void setSaveFileAnswerForTesting(std::function<QString(const SaveFileQuestion &)> answer);
+
+// The desktop's open dialog for one existing file, modal over `parent`: the path chosen, or an
+// empty string when the user cancelled.
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter);
+
+// The same for several existing files: the paths chosen, none when the user cancelled.
+QStringList askOpenFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                             const QString &filter);
+// Tests answer in place of the user: the callback gets the caption and returns the path (for
+// askOpenFileNames the paths, one a line).
+void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -11,6 +12,7 @@ struct Record {
     bool testMode = false;
     QList<ShownMessage> messages;
     int beeps = 0;
+    QList<SaveAnswer> saveAnswers;
     std::function<void(const ShownMessage &)> onShow;
 };
 
@@ -53,6 +55,32 @@ void MessageBox::show(QWidget *parent, const QString &title, const QStringList &
     box.exec();
 }
 
+SaveAnswer MessageBox::askToSave(QWidget *parent, const QString &title, const QStringList &lines) {
+    const ShownMessage message{title, joinLines(lines), MessageIcon::Warning};
+    if (record().testMode) {
+        record().messages.append(message);
+        if (record().onShow) record().onShow(message);
+        return record().saveAnswers.isEmpty() ? SaveAnswer::Cancel
+                                              : record().saveAnswers.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Warning, title, message.text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save = box.addButton(QStringLiteral("&Uložit"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box.addButton(QStringLiteral("&Neukládat"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Storno"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveAnswer::Save;
+    if (box.clickedButton() == discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+void MessageBox::queueSaveAnswerForTesting(SaveAnswer answer) {
+    record().saveAnswers.append(answer);
+}
+
 void MessageBox::setTestMode(bool on) { record().testMode = on; }
 bool MessageBox::testMode() { return record().testMode; }
 void MessageBox::setOnShowForTesting(std::function<void(const ShownMessage &)> callback) {
@@ -63,6 +91,7 @@ int MessageBox::beepCount() { return record().beeps; }
 void MessageBox::clearRecord() {
     record().messages.clear();
     record().beeps = 0;
+    record().saveAnswers.clear();
 }
 
 }  // namespace platform

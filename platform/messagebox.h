@@ -11,6 +11,9 @@ namespace platform {
 
 enum class MessageIcon { None, Information, Warning, Critical };
 
+// The answers to the question asked before unsaved work would be lost.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 struct ShownMessage {
     QString title;
     QString text;  // the lines joined by CR LF
@@ -26,6 +29,11 @@ public:
     static void show(QWidget *parent, const QString &title, const QStringList &lines,
                      MessageIcon icon = MessageIcon::None);
 
+    // Asks whether to save unsaved work first: "Uložit", "Neukládat" and "Storno" (also Esc and
+    // the close box). Under test it is recorded like a message and answered by the next answer
+    // a test queued, or Cancel when none is queued, so nothing is lost by a test's oversight.
+    static SaveAnswer askToSave(QWidget *parent, const QString &title, const QStringList &lines);
+
     static QString joinLines(const QStringList &lines) {
         return lines.join(QStringLiteral("\r\n"));
     }
@@ -36,7 +44,8 @@ public:
     static void setOnShowForTesting(std::function<void(const ShownMessage &)> callback);
     static const QList<ShownMessage> &shownMessages();
     static int beepCount();
-    static void clearRecord();
+    static void clearRecord();  // the queued answers too
+    static void queueSaveAnswerForTesting(SaveAnswer answer);
 };
 
 }  // namespace platform

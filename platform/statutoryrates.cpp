@@ -170,6 +170,18 @@ StatutoryRateAnswer statutoryRateFor(const QDate &dueDate) {
     return answer;
 }
 
+const korvato::RateTable *statutoryRateTable(QStringList *problemLines) {
+    Tables &state = tables();
+    if (!state.shippedRead) readShipped(state);
+    if (!state.shipped) {
+        if (problemLines) *problemLines = state.shippedErrorLines;
+        return nullptr;
+    }
+    const QStringList userLines = takeUserFile(state);
+    if (problemLines) *problemLines = userLines;
+    return &state.table;
+}
+
 void resetStatutoryRatesForTesting() { tables() = Tables{}; }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include "core/statutoryrate.h"
 
 namespace platform {
 
@@ -41,6 +42,12 @@ QString statutoryRatesFilePath();
 // The user's additions: the same file name in the user's data folder
 // (QStandardPaths::AppDataLocation, ~/.local/share/Korvato on Linux).
 QString userStatutoryRatesFilePath();
+
+// The table the answers above come from: the program's own with the user's additions, read as
+// they are. None when the program's own table cannot be used; `problemLines` then says why, and
+// also when the user's file cannot be used (the table is then the program's own alone).
+// The table stays valid until the next call of a function here.
+const korvato::RateTable *statutoryRateTable(QStringList *problemLines = nullptr);
 
 // Forgets what was read, so that the next call reads the tables afresh.
 void resetStatutoryRatesForTesting();

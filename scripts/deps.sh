@@ -9,13 +9,13 @@ RUN_PACKAGES="cmake ninja-build g++ pkg-config nlohmann-json3-dev qt6-base-dev q
 libgl-dev libegl-dev libvulkan-dev libxkbcommon-dev libx11-dev qt6-qpa-plugins
 qt6-translations-l10n fonts-liberation2 xdg-utils cups-client libqrencode-dev libxml2-dev libzip-dev"
 # Testing it as well: GoogleTest, Google Benchmark, clang with libFuzzer and the sanitizers,
-# PDF text extraction, the validators of the desktop files, and for the end-to-end run an X
-# server, X tools that type and read the clipboard, a window manager with a tool that closes
-# windows through it, a CUPS scheduler with a PDF queue, and for the accessibility test a D-Bus
-# session, the accessibility bus and pyatspi, which reads it; zbar's reader of QR codes, the
-# XML schema validator and zip for the invoice files.
+# PDF text extraction, the validators of the desktop files, the MIME database's own tool, and
+# for the end-to-end run an X server, X tools that type and read the clipboard, a window manager
+# with a tool that closes windows through it, a CUPS scheduler with a PDF queue, and for the
+# accessibility test a D-Bus session, the accessibility bus and pyatspi, which reads it; zbar's
+# reader of QR codes, the XML schema validator and zip for the invoice files.
 TEST_PACKAGES="clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
-xvfb xauth x11-utils xdotool xclip imagemagick python3 desktop-file-utils appstream dpkg-dev
+xvfb xauth x11-utils xdotool xclip imagemagick python3 desktop-file-utils appstream shared-mime-info dpkg-dev
 openbox wmctrl cups cups-bsd printer-driver-cups-pdf
 at-spi2-core dbus-x11 python3-pyatspi
 zbar-tools libxml2-utils zip"

@@ -281,6 +281,12 @@ TEST(AccountFile, EachErrorWithItsPlaceAndField) {
         // Bytes that are no JSON: the place where the parser stopped.
         {"trailing_comma", fileWith(with([](Slots &s) { s.castka = R"("12100.00",)"; })), 7, 25, "",
          "čeká se název položky"},
+        {"missing_comma", fileWith(with([](Slots &s) { s.castka = R"("12100.00" "x")"; })), 7, 25,
+         "", "čeká se čárka nebo uzavírací závorka }"},
+        {"number_after_value", fileWith(with([](Slots &s) { s.keDni = R"("2026-12-13" 15)"; })), 3,
+         25, "", "čeká se čárka nebo uzavírací závorka }"},
+        {"missing_colon", fileWith(with([](Slots &s) { s.extra = R"(, "x" 1)"; })), 15, 8, "",
+         "chybí dvojtečka"},
         {"line_end_in_string", fileWith(with([](Slots &s) { s.castka = R"("12100.00})"; })), 7, 26,
          "", "řídicí znak"},
         {"not_utf8", fileWith(with([](Slots &s) { s.castka = "\"\xff\""; })), 7, 15, "", "UTF-8"},

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "accountwindow/accountwindow.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/splash.h"
@@ -90,7 +91,9 @@ void expectLabelFits(const QLabel *label) {
         if (label->alignment() & Qt::AlignLeft) room.setLeft(room.left() + indent);
         if (label->alignment() & Qt::AlignRight) room.setRight(room.right() - indent);
     }
-    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    // A caption that gives its field an access key shows the key underlined, not the "&".
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0) |
+                      (label->buddy() ? Qt::TextShowMnemonic : 0);
     const QRect needed = metrics.boundingRect(room, flags, text);
     EXPECT_TRUE(needed.width() <= room.width() && needed.height() <= room.height())
         << describe(label, text) << " needs " << needed.width() << "x" << needed.height()
@@ -148,7 +151,8 @@ QRect paintedRect(const QWidget *widget) {
         const QRect text =
             QFontMetrics(label->font())
                 .boundingRect(label->contentsRect(),
-                              int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                              int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0) |
+                                  (label->buddy() ? Qt::TextShowMnemonic : 0),
                               label->text());
         return text.translated(label->pos());
     }
@@ -266,6 +270,20 @@ TEST_F(DisplayScale, MainWindow) {
             << describe(button, button->accessibleName()) << ": the largest picture is " << largest
             << " pixels for " << wanted.width();
     }
+}
+
+TEST_F(DisplayScale, AccountWindow) {
+    auto *window = accountwindow::AccountWindow::open(nullptr);
+    ASSERT_NE(window, nullptr);
+    // The largest figures the totals hold.
+    for (const char *name : {"lblJistina", "lblUrok", "lblNaklady", "lblCelkem", "lblPreplatek"}) {
+        window->findChild<QLabel *>(QString::fromLatin1(name))
+            ->setText(u"999\u00a0999\u00a0999\u00a0999,99 Kč"_s);
+    }
+    QApplication::processEvents();
+    expectWhole(window);
+    expectFieldShows(window->findChild<QAbstractSpinBox *>(u"dtpKeDni"_s)->findChild<QLineEdit *>(),
+                     u"30.12.2025"_s, "the date");
 }
 
 TEST_F(DisplayScale, SettingsDialog) {

@@ -447,6 +447,63 @@ def test_day_count_setting(ctx):
     run2.exit()
 
 
+def summary_dates(text):
+    """Lines 3 and 4 of a clipboard summary: the due date and the end date."""
+    lines = text.split("\r\n")
+    if len(lines) != 10:
+        return None
+    return tuple(line.rsplit("\t", 1)[-1] for line in lines[2:4])
+
+
+def test_typed_dates(ctx):
+    """Whole dates typed over both date fields, as a user types them, are the dates typed: the
+    summary carries them. Each step types over a date that Qt's own field would cut to fit its
+    month, or spill into the next field."""
+    run = Run(ctx, "home-dates")
+    p = run.program
+    run.start_and_wait_main()
+    p.focus(run.main)
+
+    def copied(due, end, what):
+        p.keys("ctrl+c")
+        wait_for(what, lambda: summary_dates(p.clipboard()) == (due, end), timeout=10,
+                 show=lambda: summary_dates(p.clipboard()))
+
+    # The focus starts on the due date. Tab and Shift+Tab move between the two fields, and
+    # each selects the day, where a whole date typed begins.
+    # step: due date typed, end date typed, the two dates the summary must carry
+    steps = [
+        ("15.06.2021", "15.01.2024", "15.06.2021", "15.01.2024", "a June and a January date"),
+        ("31.12.2021", "29.02.2024", "31.12.2021", "29.02.2024", "31 Dec over June, 29 Feb over January"),
+        ("28.02.2023", "28.02.2023", "28.02.2023", "28.02.2023", "two February dates"),
+        ("30.06.2021", "1.2.2024", "30.06.2021", "01.02.2024", "30 June over February, short forms"),
+        ("31.04.2024", "29.02.2023", "30.06.2021", "01.02.2024", "impossible dates refused"),
+        ("01122021", "31122021", "01.12.2021", "31.12.2021", "no separators typed"),
+    ]
+    for due, end, want_due, want_end, what in steps:
+        p.type(due)
+        p.keys("Tab")
+        p.type(end)
+        if due == "31.04.2024":
+            # Each refused at its year's last digit: the hint panel says why, and the fields
+            # show their dates again.
+            shot = ctx.xvfb.screenshot("date-refused")
+            log(f"  refused date: screenshot {shot}")
+        copied(want_due, want_end, f"the summary with {what}")
+        p.keys("shift+Tab")
+
+    # Pasted into the end date: the Czech form with blanks after the dots, then ISO, then a
+    # text that is no date, which leaves the date as it was.
+    p.keys("Tab")
+    for pasted, want_end in [(" 31. 12. 2021 ", "31.12.2021"), ("2024-02-29", "29.02.2024"),
+                             ("zítra", "29.02.2024")]:
+        p.set_clipboard(pasted)
+        p.focus(run.main)
+        p.keys("ctrl+v")
+        copied("01.12.2021", want_end, f"the summary after pasting {pasted!r}")
+    run.exit()
+
+
 def test_bad_settings_files(ctx):
     cases = [
         # name, what stands at ~/.config/Korvato/Korvato.conf, whether the day-count message
@@ -688,6 +745,7 @@ def test_debian_package(ctx):
                  f"./usr/{ctx.printing_dir}/libkorvato_printing.so",
                  "./usr/share/applications/example.korvato.Korvato.desktop",
                  "./usr/share/metainfo/example.korvato.Korvato.metainfo.xml",
+                 "./usr/share/mime/packages/example.korvato.Korvato.xml",
                  "./usr/share/icons/hicolor/48x48/apps/example.korvato.Korvato.png"]:
         check(path in files, f"the package lacks {path}")
     if not ctx.privileged.available or shutil.which("korvato"):
@@ -696,6 +754,15 @@ def test_debian_package(ctx):
     ctx.privileged.run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", deb])
     try:
         check(shutil.which("korvato") == "/usr/bin/korvato", "korvato is not on PATH")
+        # The triggers of shared-mime-info and desktop-file-utils took in the account file's
+        # type, so a double-click on a *.korvato file starts the program with it.
+        with open("/usr/share/mime/globs2", encoding="utf-8") as globs:
+            check("application/x-korvato-account:*.korvato" in globs.read(),
+                  "the desktop's MIME database does not know *.korvato")
+        if os.path.exists("/usr/share/applications/mimeinfo.cache"):
+            with open("/usr/share/applications/mimeinfo.cache", encoding="utf-8") as cache:
+                check("application/x-korvato-account=example.korvato.Korvato.desktop"
+                      in cache.read(), "no desktop entry opens *.korvato")
         program = xs.Program("/usr/bin/korvato", ctx.xvfb, os.path.join(ctx.workdir, "home-deb"))
         program.start()
         main = program.wait_main_window()
@@ -749,7 +816,8 @@ def main():
     check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
     # test_calculate_copy_print takes the print queue away at its end: the PDF test, which
     # compares its page with the printed one, runs before it.
-    tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_bad_settings_files,
+    tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_typed_dates,
+             test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
              test_missing_printing_library, test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}

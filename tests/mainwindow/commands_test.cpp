@@ -136,10 +136,10 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
         const char *menu;
         QStringList items;
     } menusItems[] = {
-        // The PDF and the preview go right after the printing.
+        // The PDF and the preview go right after the printing, the accounts after them.
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
                      "mnuFileSavePdf Uložit jako &PDF... Ctrl+S", "mnuFilePreview Náhle&d tisku...",
-                     "mnuSouborbar2 -", "mnuFileExit &Konec"}},
+                     "mnuFileUcet P&ohledávky a úhrady... Ctrl+U", "mnuSouborbar2 -", "mnuFileExit &Konec"}},
         // The statutory rate goes after the edit menu's own items.
         {"mnuEdit", {"mnuNastaveni &Nastavení", "mnuEditCopy &Kopírovat pro úpravy Ctrl+C",
                      "mnuEditBar1 -", "mnuZakonnaSazba Zákonná &sazba"}},

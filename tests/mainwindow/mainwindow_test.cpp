@@ -253,6 +253,55 @@ TEST_F(MainWindowTest, DateChangeRecalculatesThePenaltyAtOnce) {
     EXPECT_EQ(text(QStringLiteral("Label10")), QStringLiteral("200,00"));
 }
 
+// A whole date typed over either field is that date: the day count follows it at once and the
+// other field keeps its date; an impossible one is refused with its reason in the hint panel.
+TEST_F(MainWindowTest, TypingADateOverEitherFieldCountsFromIt) {
+    // Both fields start at the fixed today 31.01.1999; offset 0. Day counts from Python's
+    // datetime, (end - due).days.
+    // clang-format off
+    const struct {
+        const char *name;
+        const char *field;
+        const char *other;
+        const char *first;     // typed before, so that the field shows it; "" for none
+        const char *typed;
+        const char *expected;  // the field afterwards
+        const char *dayCount;
+        const char *hint;      // the refusal's reason; "" when taken
+    } rows[] = {
+        // name                          field        other        first         typed         expected      days    hint
+        {"due: 29 Feb over 31 Jan",      "DTPicker1", "DTPicker2", "",           "29.02.1996", "29.02.1996", "1067", ""},
+        {"due: 31 Dec over 28 Feb",      "DTPicker1", "DTPicker2", "28.02.1998", "31.12.1998", "31.12.1998", "31",   ""},
+        {"end: 29 Feb over 31 Jan",      "DTPicker2", "DTPicker1", "",           "29.02.2000", "29.02.2000", "394",  ""},
+        {"end: 30 Jun over 28 Feb",      "DTPicker2", "DTPicker1", "28.02.1999", "30.06.1999", "30.06.1999", "150",  ""},
+        {"due: 31 April refused",        "DTPicker1", "DTPicker2", "",           "31.04.1998", "31.01.1999", "0",    "Duben má jen 30 dní."},
+        {"end: 29 Feb 1999 refused",     "DTPicker2", "DTPicker1", "",           "29.02.1999", "31.01.1999", "0",    "Únor 1999 má jen 28 dní."},
+    };
+    // clang-format on
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        open(QStringLiteral("0"));
+        const QString field = QString::fromUtf8(row.field);
+        const QString other = QString::fromUtf8(row.other);
+        if (*row.first) typeDate(field, QString::fromUtf8(row.first));
+        ASSERT_EQ(text(other), QStringLiteral("31.01.1999"));
+        const QString hintBefore = hint();
+        platform::MessageBox::clearRecord();
+
+        typeDate(field, QString::fromUtf8(row.typed));
+
+        EXPECT_EQ(text(field), QString::fromUtf8(row.expected));
+        EXPECT_EQ(text(QStringLiteral("Label1")), QString::fromUtf8(row.dayCount));
+        EXPECT_EQ(text(other), QStringLiteral("31.01.1999"));
+        EXPECT_EQ(QApplication::focusWidget(), find(field));
+        const bool refused = *row.hint != '\0';
+        EXPECT_EQ(hint(), refused ? QString::fromUtf8(row.hint) : hintBefore);
+        EXPECT_EQ(platform::MessageBox::beepCount(), refused ? 1 : 0);
+        EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+        closeWindows();
+    }
+}
+
 TEST_F(MainWindowTest, PickingADateInTheCalendar) {
     open(QStringLiteral("0"));
     auto *picker = find<QDateEdit>(QStringLiteral("DTPicker1"));

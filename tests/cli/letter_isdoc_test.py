@@ -3,7 +3,7 @@
 with no display, its QR code read back from the rendered page by zbar's zbarimg and its text by
 poppler's pdftotext; the statement of ISDOC invoices.
 
-Usage: commandline_test.py KORVATO ISDOC_DATA_DIR
+Usage: letter_isdoc_test.py KORVATO ISDOC_DATA_DIR
 """
 import json
 import os

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "core/account.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QTreeView;
+class QUndoStack;
+
+namespace widgets {
+class ValueLabel;
+}
+
+namespace accountwindow {
+
+class EntryTable;
+class StatementModel;
+
+// "frmUcet": one debtor's account. The parties, the day up to which interest runs, the invoices
+// and the payments in two tables that are edited as spreadsheets are, and the account computed
+// from them, recomputed on every edit. Each window holds one account, saved as a file.
+class AccountWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // A new, empty account: the creditor of the account saved last, "Ke dni" today, the
+    // day-count offset as the user stored it.
+    explicit AccountWindow(QWidget *owner = nullptr);
+    ~AccountWindow() override;
+
+    // Opens a window over `owner` (near it, in a window of its own), empty or with the account of
+    // `path`. A file that cannot be opened is reported and no window stays open; then nullptr.
+    static AccountWindow *open(QWidget *owner, const QString &path = {});
+    // The account windows on screen.
+    static QList<AccountWindow *> openWindows();
+
+    // Loads the account of `path` into this window; false (having said why) leaves the window
+    // as it was.
+    bool load(const QString &path);
+    // Saves to `path`; false (having said why) leaves the file as it was.
+    bool saveTo(const QString &path);
+
+    QString filePath() const { return m_path; }
+    // The account of the cells as they stand; none while a cell is not valid.
+    std::optional<korvato::account::Account> account() const;
+    // The account the window shows: the last one whose cells were all valid.
+    const korvato::account::StatementResult &shownStatement() const { return m_shown; }
+    QString statusText() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // ISDOC invoices dropped on the window.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void setNewAccount();
+    void fillFrom(const korvato::account::Account &account);
+
+    // Reads every cell, marks those that are not valid, and computes the account when none is.
+    void recompute();
+    void showStatement(const korvato::account::Account &account,
+                       korvato::account::StatementResult result);
+    void showStatus(const QString &text);
+    void updateTitle();
+    void updateCurrentCellStatus();
+
+    QTableView *focusedTable() const;
+    EntryTable *tableOf(QTableView *view) const;
+
+    // Commands.
+    void newAccount();
+    void openFile();
+    bool save();
+    bool saveAs();
+    void openRecent(const QString &path);
+    void updateRecentMenu();
+    void exportCsv();
+    // The demand letter (letter/letterdialog.h) and ISDOC invoices (letter/isdocimport.h).
+    void demandLetter();
+    void loadIsdoc();
+    void importIsdoc(const QStringList &files);
+    // Sets a party's field as a user's edit would, one step of the undo stack.
+    void setFieldText(QLineEdit *edit, int field, const QString &text);
+    void insertRow();
+    void deleteRows();
+    void copyRows();
+    void pasteRows();
+
+    // A field's change, for the undo stack.
+    void fieldEdited(int field, const QVariant &old, const QVariant &now, bool typing);
+    void watchField(QLineEdit *edit, int field);
+
+    QUndoStack *m_undo = nullptr;
+    EntryTable *m_invoices = nullptr;
+    EntryTable *m_payments = nullptr;
+    StatementModel *m_statement = nullptr;
+
+    QLineEdit *m_creditorName = nullptr;
+    QLineEdit *m_creditorAddress = nullptr;
+    QLineEdit *m_creditorIco = nullptr;
+    QLineEdit *m_creditorAccount = nullptr;
+    QLineEdit *m_debtorName = nullptr;
+    QLineEdit *m_debtorAddress = nullptr;
+    QLineEdit *m_debtorIco = nullptr;
+    QDateEdit *m_asOf = nullptr;
+    QCheckBox *m_dueDateIsDelayDay = nullptr;
+    QCheckBox *m_claimCosts = nullptr;
+    QTableView *m_invoiceView = nullptr;
+    QTableView *m_paymentView = nullptr;
+    QTreeView *m_statementView = nullptr;
+    widgets::ValueLabel *m_principalLeft = nullptr;
+    widgets::ValueLabel *m_interestLeft = nullptr;
+    widgets::ValueLabel *m_costsLeft = nullptr;
+    widgets::ValueLabel *m_total = nullptr;
+    widgets::ValueLabel *m_overpayment = nullptr;
+    QLabel *m_accountState = nullptr;
+    QLabel *m_status = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QPointer<QTableView> m_lastTable;
+
+    QString m_path;
+    // The account as its file was read, for what the file holds that the window does not show.
+    std::optional<korvato::account::Account> m_loaded;
+    korvato::account::StatementResult m_shown;
+    QString m_problem;        // the first cell that is not valid, with its reason
+    QString m_rateBasis;      // the legal basis of the statutory rates the account uses
+    QDate m_asOfShown;        // "Ke dni" before its latest change, for the undo stack
+    bool m_applying = false;  // the undo stack sets a field: no new step
+};
+
+}  // namespace accountwindow

@@ -1,0 +1,86 @@
+#include "accountwindow/filing.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <map>
+
+#include "core/accountfile.h"
+#include "platform/qtext.h"
+
+namespace accountwindow {
+
+namespace ka = korvato::account;
+
+FileRead readAccountFile(const QString &path) {
+    FileRead read;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        read.error = QStringLiteral("Soubor neexistuje.");
+        return read;
+    }
+    if (!info.isFile()) {
+        read.error = QStringLiteral("Není to soubor.");
+        return read;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString());
+        return read;
+    }
+    // One byte more than the reader takes, so that it can say the file is too big.
+    const QByteArray bytes = file.read(static_cast<qint64>(ka::kMaxAccountFileBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        read.error = QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString());
+        return read;
+    }
+    ka::AccountFileResult result = ka::readAccountFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!result.ok()) {
+        read.error = platform::toQString(ka::accountFileErrorText(*result.error));
+        return read;
+    }
+    read.account = std::move(result.account);
+    return read;
+}
+
+QString writeFileAtomically(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+QString writeAccountFile(const QString &path, ka::Account account, const ka::Account *loaded) {
+    if (loaded) {
+        account.extra = loaded->extra;
+        account.creditor.extra = loaded->creditor.extra;
+        account.debtor.extra = loaded->debtor.extra;
+        std::map<std::string, const ka::Invoice *> byNumber;
+        for (const ka::Invoice &invoice : loaded->invoices) byNumber[invoice.number] = &invoice;
+        for (ka::Invoice &invoice : account.invoices) {
+            const auto found = byNumber.find(invoice.number);
+            if (found == byNumber.end()) continue;
+            invoice.extra = found->second->extra;
+            if (!invoice.rate.statutory && !found->second->rate.statutory) {
+                invoice.rate.extra = found->second->rate.extra;
+            }
+        }
+        for (std::size_t i = 0; i < account.payments.size() && i < loaded->payments.size(); ++i) {
+            ka::Payment &payment = account.payments[i];
+            const ka::Payment &before = loaded->payments[i];
+            if (payment.date == before.date && payment.amount == before.amount) {
+                payment.extra = before.extra;
+            }
+        }
+    }
+    const std::string bytes = ka::writeAccountFile(account);
+    return writeFileAtomically(path, QByteArray::fromStdString(bytes));
+}
+
+}  // namespace accountwindow

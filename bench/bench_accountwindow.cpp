@@ -1,0 +1,163 @@
+// Figures for the account window, offscreen, as ratios within one run: a large account (10 000
+// invoices, 30 000 payments) against a small one (10 invoices, 30 payments) or an empty one.
+//
+//  - one edit: an invoice's amount committed in its cell until the total is painted;
+//  - opening: the file read, the window built, shown and painted;
+//  - peak memory: each account opened in a process of its own (VmHWM).
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "accountwindow/accountwindow.h"
+#include "core/accountfile.h"
+#include "platform/messagebox.h"
+#include "platform/regional.h"
+#include "platform/settingsstore.h"
+
+namespace {
+
+namespace ka = korvato::account;
+
+double median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double micros(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1000.0; }
+
+// An account of `invoices` invoices due through 2024 and three payments each, assigned by law.
+QString writeAccount(const QString &dir, int invoices) {
+    using namespace std::chrono;
+    ka::Account account;
+    account.creditor.name = "Dodavatel s.r.o.";
+    account.debtor.name = "Odběratel a.s.";
+    account.asOf = year_month_day{year{2025}, December, day{31}};
+    const sys_days first{year_month_day{year{2024}, January, day{1}}};
+    for (int i = 0; i < invoices; ++i) {
+        ka::Invoice invoice;
+        invoice.number = "FA-" + std::to_string(i + 1);
+        invoice.dueDate = year_month_day{first + days{i % 366}};
+        invoice.amount = 100'000 + (i % 97) * 1'234;
+        invoice.rate.statutory = false;
+        invoice.rate.value = 8'500'000;  // 8,5 % a year
+        invoice.rate.unit = korvato::RateUnit::PercentPerYear;
+        account.invoices.push_back(invoice);
+        for (int p = 0; p < 3; ++p) {
+            ka::Payment payment;
+            payment.date = year_month_day{first + days{i % 366 + 30 * (p + 1)}};
+            payment.amount = 20'000;
+            account.payments.push_back(payment);
+        }
+    }
+    const QString path = dir + QStringLiteral("/ucet-%1.korvato").arg(invoices);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(QByteArray::fromStdString(ka::writeAccountFile(account)));
+    return path;
+}
+
+accountwindow::AccountWindow *openShown(const QString &path) {
+    auto *window = accountwindow::AccountWindow::open(nullptr, path);
+    if (!window || !QTest::qWaitForWindowExposed(window)) return nullptr;
+    QApplication::processEvents();
+    return window;
+}
+
+double openTime(const QString &path) {
+    std::vector<double> samples;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        accountwindow::AccountWindow *window = openShown(path);
+        samples.push_back(micros(timer));
+        delete window;
+    }
+    return median(samples);
+}
+
+double editTime(const QString &path) {
+    accountwindow::AccountWindow *window = openShown(path);
+    if (!window) return -1;
+    auto *view = window->findChild<QTableView *>(QStringLiteral("grdFaktury"));
+    auto *total = window->findChild<QLabel *>(QStringLiteral("lblCelkem"));
+    QAbstractItemModel *model = view->model();
+    std::vector<double> samples;
+    for (int i = 0; i < 21; ++i) {
+        const QModelIndex cell = model->index(0, 3);
+        QElapsedTimer timer;
+        timer.start();
+        // What the cell's editor commits on Enter.
+        model->setData(cell, i % 2 ? QStringLiteral("1 000,00") : QStringLiteral("1 000,01"),
+                       Qt::EditRole);
+        total->repaint();
+        samples.push_back(micros(timer));
+    }
+    delete window;
+    return median(samples);
+}
+
+long peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::MessageBox::setTestMode(true);
+    QTemporaryDir temp;
+    platform::SettingsStore::setFilePathForTesting(temp.path() + QStringLiteral("/Korvato.conf"));
+
+    // A child process: open one account and print the peak memory.
+    if (argc == 3 && QByteArray(argv[1]) == "memory") {
+        accountwindow::AccountWindow *window = openShown(QString::fromLocal8Bit(argv[2]));
+        if (!window) return 1;
+        std::printf("%ld\n", peakKiB());
+        return 0;
+    }
+
+    const QString empty = writeAccount(temp.path(), 0);
+    const QString small = writeAccount(temp.path(), 10);
+    const QString large = writeAccount(temp.path(), 10'000);
+
+    const double editSmall = editTime(small);
+    const double editLarge = editTime(large);
+    std::printf("one edit to the painted total, 10 invoices      %10.0f us\n", editSmall);
+    std::printf("one edit to the painted total, 10 000 invoices  %10.0f us  ratio %.1fx\n",
+                editLarge, editLarge / editSmall);
+
+    const double openEmpty = openTime(empty);
+    const double openLarge = openTime(large);
+    std::printf("opening, empty account                          %10.0f us\n", openEmpty);
+    std::printf("opening, 10 000 invoices                        %10.0f us  ratio %.1fx\n",
+                openLarge, openLarge / openEmpty);
+
+    auto peak = [&](const QString &path) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("memory"), path});
+        child.waitForFinished(600'000);
+        return child.readAllStandardOutput().trimmed().toDouble();
+    };
+    const double memoryEmpty = peak(empty);
+    const double memoryLarge = peak(large);
+    std::printf("peak memory, empty account                      %10.1f MiB\n", memoryEmpty / 1024);
+    std::printf("peak memory, 10 000 invoices                    %10.1f MiB  ratio %.2fx\n",
+                memoryLarge / 1024, memoryLarge / memoryEmpty);
+    return 0;
+}

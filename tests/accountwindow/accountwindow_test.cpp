@@ -1,0 +1,615 @@
+// The account window as a user works in it: typing into the tables, undo and redo, copying and
+// pasting rows, saving and opening files, and being asked before unsaved work is lost.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+#include "accountwindow/accountwindow.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/accountsettings.h"
+#include "platform/clock.h"
+#include "platform/filedialog.h"
+#include "platform/helpviewer.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+#include "tests/output/recorders.h"
+#include "tests/support/guitest.h"
+
+using namespace Qt::StringLiterals;
+
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using accountwindow::AccountWindow;
+using korvato::test::waitUntil;
+
+// The invoices and the payment the tests type, with the account they give on 10.2.2025
+// (the due date not counted as a day of delay):
+//   A: 10 000,00 due 31.1.2025 at 0,05 % a day: 1.2.–10.2., 10 days, 10 000 × 0,0005 × 10 = 50,00
+//   B:  2 000,00 due 5.2.2025 at 1 ‰ a day:      6.2.–10.2.,  5 days,  2 000 × 0,001 × 5 = 10,00
+// Without payments: 12 000,00 + 60,00 = 12 060,00.
+// With 1 000,00 paid on 3.2.2025, assigned by law to the oldest debt, A, interest first:
+//   A's interest up to 3.2.: 3 days, 15,00; principal paid 985,00, 9 015,00 left;
+//   from 4.2. to 10.2., 7 days: 9 015 × 0,0005 × 7 = 31,5525, rounded 31,55.
+//   Principal 9 015 + 2 000 = 11 015,00; interest 31,55 + 10,00 = 41,55; total 11 056,55.
+const QStringList kInvoiceA{u"FA-1"_s,      u"2501"_s, u"31.1.2025"_s,
+                            u"10 000,00"_s, u"0,05"_s, u"% denně"_s};
+const QStringList kInvoiceB{u"FA-2"_s, u""_s, u"5.2.2025"_s, u"2000"_s, u"1"_s, u"‰ denně"_s};
+const QStringList kPayment{u"3.2.2025"_s, u"1 000"_s, u""_s};
+
+// A total as the window shows it: thousands apart by a blank that does not break, then " Kč".
+QString nbsp(QString text) {
+    text.chop(3);
+    return text.replace(u' ', QChar(0x00A0)) + u" Kč"_s;
+}
+
+class AccountWindowTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        platform::Clock::setFixedForTesting(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
+        QFile::remove(platform::SettingsStore::filePath());
+        ASSERT_TRUE(platform::SettingsStore::setPripocitat(u"0"_s));
+        platform::MessageBox::clearRecord();
+        platform::setHelpFileForTesting(QStringLiteral(KORVATO_PROGRAM_DIR "/korvato.html"));
+        platform::setClipboardForTesting(&clipboard);
+        dir = korvato::test::tempDir() + u"/files-"_s + QString::number(++s_round);
+        QDir().mkpath(dir);
+    }
+
+    void TearDown() override {
+        // Whatever is left unsaved is let go.
+        for (int i = 0; i < 20; ++i) {
+            platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
+        }
+        korvato::test::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::MessageBox::clearRecord();
+        platform::setClipboardForTesting(nullptr);
+        platform::setSaveFileAnswerForTesting({});
+        platform::setOpenFileAnswerForTesting({});
+        platform::Clock::setFixedForTesting(QDateTime());
+    }
+
+    AccountWindow *open(const QString &path = {}) {
+        AccountWindow *w = AccountWindow::open(nullptr, path);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+
+    template <typename T = QWidget>
+    static T *find(QWidget *w, const QString &name) {
+        T *child = w->findChild<T *>(name);
+        EXPECT_NE(child, nullptr) << "no " << name.toStdString();
+        return child;
+    }
+    static QString text(QWidget *w, const QString &name) { return find<QLabel>(w, name)->text(); }
+    static QTableView *invoices(QWidget *w) { return find<QTableView>(w, u"grdFaktury"_s); }
+    static QTableView *payments(QWidget *w) { return find<QTableView>(w, u"grdUhrady"_s); }
+
+    // Opens the cell with F2, types `value` over what it holds and ends with Enter, as a user
+    // does; a list takes the entry with that text.
+    static void typeCell(QTableView *view, int row, int column, const QString &value) {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, column));
+        QTest::keyClick(view, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, view) << "no editor opened";
+        if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+            QTest::keyClicks(date, value);
+            QTest::keyClick(date, Qt::Key_Enter);
+        } else if (auto *list = qobject_cast<QComboBox *>(editor)) {
+            const int at = list->findText(value);
+            ASSERT_GE(at, 0) << value.toStdString();
+            list->setCurrentIndex(at);
+            QTest::keyClick(list, Qt::Key_Enter);
+        } else {
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            korvato::test::type(line, value);
+            QTest::keyClick(line, Qt::Key_Enter);
+        }
+        ASSERT_TRUE(waitUntil([view] { return QApplication::focusWidget() == view; }));
+    }
+
+    // Insert adds a row, then its cells are typed one by one.
+    static void typeRow(QTableView *view, const QStringList &cells) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Insert);
+        const int row = view->currentIndex().row();
+        for (int column = 0; column < cells.size(); ++column) {
+            if (!cells[column].isEmpty()) typeCell(view, row, column, cells[column]);
+        }
+    }
+
+    static QStringList rowsOf(QTableView *view) {
+        QStringList rows;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                cells.append(view->model()->index(row, c).data(Qt::EditRole).toString());
+            }
+            rows.append(cells.join(u'|'));
+        }
+        return rows;
+    }
+
+    korvato::test::RecordingClipboard clipboard;
+    QString dir;
+    static inline int s_round = 0;
+};
+
+TEST_F(AccountWindowTest, TypedAccountComputesOnEveryEdit) {
+    AccountWindow *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(find<QDateEdit>(w, u"dtpKeDni"_s)->date(), QDate(2025, 2, 10));
+    EXPECT_FALSE(find<QCheckBox>(w, u"chkDenSplatnosti"_s)->isChecked());  // the stored "0"
+    EXPECT_FALSE(find<QCheckBox>(w, u"chkNaklady"_s)->toolTip().isEmpty());
+
+    typeRow(invoices(w), kInvoiceA);
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"10 050,00 Kč"_s));
+    typeRow(invoices(w), kInvoiceB);
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"12 060,00 Kč"_s));
+    EXPECT_EQ(text(w, u"lblUrok"_s), u"60,00 Kč"_s);
+    typeRow(payments(w), kPayment);
+    EXPECT_EQ(text(w, u"lblJistina"_s), nbsp(u"11 015,00 Kč"_s));
+    EXPECT_EQ(text(w, u"lblUrok"_s), u"41,55 Kč"_s);
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"11 056,55 Kč"_s));
+    EXPECT_EQ(text(w, u"lblPreplatek"_s), u"0,00 Kč"_s);
+    // The payment cut A's interest in two periods; the tree opens to them.
+    auto *tree = find<QTreeView>(w, u"tvUcet"_s);
+    const QModelIndex a = tree->model()->index(0, 0);
+    EXPECT_EQ(a.data().toString(), u"FA-1"_s);
+    ASSERT_EQ(tree->model()->rowCount(a), 2);
+    EXPECT_EQ(tree->model()->index(0, 0, a).data().toString(), u"1.2.2025 – 3.2.2025"_s);
+    EXPECT_EQ(tree->model()->index(1, 4, a).data().toString(), u"31,55"_s);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_F(AccountWindowTest, InvalidCellIsMarkedAndTheLastValidAccountStays) {
+    struct Case {
+        const char *name;
+        const char *typed;
+        const char *reason;  // a part of what the status bar says; empty: the amount is valid
+        const char *total;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"comma",         "12 000,5",  "",               "22 050,50 Kč"},
+        {"point",         "12000.50",  "",               "22 050,50 Kč"},
+        {"three decimals","12,345",    "dvě desetinná",  "10 050,00 Kč"},
+        {"letters",       "dvanáct",   "čekám číslo",    "10 050,00 Kč"},
+        {"negative",      "-1",        "kladná",         "10 050,00 Kč"},
+        {"two points",    "1,2.5",     "jen jedna",      "10 050,00 Kč"},
+    };
+    // clang-format on
+    // A valid amount adds FA-2's 12 000,50 at no interest to A's 10 050,00; an invalid one
+    // leaves the account as it was before FA-2's row was begun: A alone.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWindow *w = open();
+        typeRow(invoices(w), kInvoiceA);
+        typeRow(invoices(w),
+                QStringList{u"FA-2"_s, {}, u"31.1.2025"_s, QString::fromUtf8(c.typed)});
+        // FA-2 at the statutory rate from 1.2.2025 would need the rate table; give it none.
+        typeCell(invoices(w), 1, 4, u"0"_s);
+        typeCell(invoices(w), 1, 5, u"% ročně"_s);
+        const QModelIndex amount = invoices(w)->model()->index(1, 3);
+        EXPECT_EQ(amount.data(Qt::EditRole).toString(), QString::fromUtf8(c.typed));  // kept
+        EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(QString::fromUtf8(c.total)));
+        const bool valid = *c.reason == 0;
+        EXPECT_EQ(amount.data(Qt::BackgroundRole).isValid(), !valid);
+        if (!valid) {
+            invoices(w)->setCurrentIndex(amount);
+            EXPECT_TRUE(w->statusText().contains(QString::fromUtf8(c.reason)))
+                << w->statusText().toStdString();
+            EXPECT_TRUE(w->statusText().startsWith(u"Faktury, řádek 2, Částka"_s));
+            EXPECT_TRUE(find<QLabel>(w, u"lblStavUctu"_s)->isVisible());
+            EXPECT_FALSE(w->account().has_value());
+        }
+        platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
+        w->close();
+    }
+}
+
+TEST_F(AccountWindowTest, UndoAndRedoEveryKindOfEdit) {
+    AccountWindow *w = open();
+    QList<QStringList> states;  // invoices, payments, debtor, costs after each step
+    auto state = [&] {
+        return QStringList{rowsOf(invoices(w)).join(u'/'), rowsOf(payments(w)).join(u'/'),
+                           find<QLineEdit>(w, u"txtDluznikNazev"_s)->text(),
+                           find<QCheckBox>(w, u"chkNaklady"_s)->isChecked() ? u"1"_s : u"0"_s,
+                           text(w, u"lblCelkem"_s)};
+    };
+    states.append(state());
+    typeRow(invoices(w), kInvoiceA);  // one insert and six cells: seven steps
+    states.append(state());
+    typeRow(payments(w), kPayment);  // an insert and two cells
+    states.append(state());
+    auto *debtor = find<QLineEdit>(w, u"txtDluznikNazev"_s);
+    debtor->setFocus();
+    korvato::test::type(debtor, u"Dlužník s.r.o."_s);  // one step, however many keys
+    states.append(state());
+    QTest::mouseClick(find<QCheckBox>(w, u"chkNaklady"_s), Qt::LeftButton);
+    states.append(state());
+    invoices(w)->setFocus();
+    invoices(w)->selectRow(0);
+    QTest::keyClick(invoices(w), Qt::Key_Delete);
+    states.append(state());
+    EXPECT_EQ(rowsOf(invoices(w)), QStringList());
+
+    const int steps[] = {1, 1, 1, 3, 7};  // undone from the last
+    for (qsizetype i = states.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(i);
+        for (int k = 0; k < steps[states.size() - 1 - i]; ++k) {
+            QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(state(), states[i - 1]);
+    }
+    EXPECT_FALSE(w->isWindowModified());
+    for (int k = 0; k < 13; ++k) QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(state(), states.last());
+}
+
+TEST_F(AccountWindowTest, PasteAddsAllRowsOrNone) {
+    AccountWindow *w = open();
+    invoices(w)->setFocus();
+    // A bad second row: nothing is pasted, and the message names the row.
+    QApplication::clipboard()->setText(
+        u"FA-1\t2501\t31.1.2025\t10 000,00\t0,05\t% denně\r\n"
+        "FA-2\t\t31.2.2025\t2000\t1\t‰ denně\r\n"_s);
+    QTest::keyClick(invoices(w), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(invoices(w)->model()->rowCount(), 0);
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+    EXPECT_TRUE(platform::MessageBox::shownMessages()[0].text.contains(u"Řádek 2, Splatnost"_s));
+
+    // Good rows, with a header row copied from Calc, all in one step.
+    QApplication::clipboard()->setText(u"Číslo\tVS\tSplatnost\tČástka\tSazba\tJednotka\n"_s +
+                                       kInvoiceA.join(u'\t') + u'\n' + kInvoiceB.join(u'\t') +
+                                       u'\n');
+    QTest::keyClick(invoices(w), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rowsOf(invoices(w)), (QStringList{kInvoiceA.join(u'|'), kInvoiceB.join(u'|')}));
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"12 060,00 Kč"_s));
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(invoices(w)->model()->rowCount(), 0);
+
+    // What is copied pastes back as the same rows.
+    QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier);
+    invoices(w)->setFocus();
+    invoices(w)->selectAll();
+    QTest::keyClick(invoices(w), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(clipboard.log.size(), 1);
+    const QString copied = clipboard.log[0].mid(4);
+    EXPECT_EQ(copied, kInvoiceA.join(u'\t') + u"\r\n"_s + kInvoiceB.join(u'\t') + u"\r\n"_s);
+    QApplication::clipboard()->setText(copied);
+    QTest::keyClick(invoices(w), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(invoices(w)->model()->rowCount(), 4);
+    // The same numbers twice are marked, and the account shows the last valid state.
+    EXPECT_TRUE(w->statusText().contains(u"už je na řádku 1"_s)) << w->statusText().toStdString();
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"12 060,00 Kč"_s));
+}
+
+TEST_F(AccountWindowTest, SavedFileOpensToTheSameAccount) {
+    AccountWindow *w = open();
+    auto *debtor = find<QLineEdit>(w, u"txtDluznikNazev"_s);
+    debtor->setFocus();
+    korvato::test::type(debtor, u"Odběratel a.s."_s);
+    auto *creditor = find<QLineEdit>(w, u"txtVeritelNazev"_s);
+    creditor->setFocus();
+    korvato::test::type(creditor, u"Dodavatel s.r.o."_s);
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    typeRow(payments(w), {kPayment[0], kPayment[1], u"FA-2"_s});
+    const std::optional<korvato::account::Account> typed = w->account();
+    ASSERT_TRUE(typed.has_value());
+
+    const QString path = dir + u"/ucet.korvato"_s;
+    platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &) { return path; });
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_TRUE(w->windowTitle().startsWith(u"ucet.korvato"_s)) << w->windowTitle().toStdString();
+    EXPECT_EQ(platform::AccountSettings::recentFiles(), QStringList{path});
+    const QString total = text(w, u"lblCelkem"_s);
+    w->close();
+
+    AccountWindow *again = open(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->account(), typed);
+    EXPECT_EQ(text(again, u"lblCelkem"_s), total);
+    EXPECT_FALSE(again->isWindowModified());
+
+    // A new account takes the creditor of the one saved last.
+    AccountWindow *fresh = open();
+    EXPECT_EQ(find<QLineEdit>(fresh, u"txtVeritelNazev"_s)->text(), u"Dodavatel s.r.o."_s);
+    EXPECT_EQ(find<QLineEdit>(fresh, u"txtDluznikNazev"_s)->text(), QString());
+}
+
+TEST_F(AccountWindowTest, BadFilesOpenNothing) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;  // none: the path is a folder
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"not json", "{\"format\": \"korvato-ucet\",\n  \"verze\": 1,\n  oops", "řádek 3"},
+        {"higher version", "{\"format\": \"korvato-ucet\", \"verze\": 99}", "verze"},
+        {"empty", "", "řádek"},
+        {"folder", QByteArray(), "Není to soubor"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MessageBox::clearRecord();
+        const QString path = dir + u'/' + QString::fromLatin1(c.name) + u".korvato"_s;
+        if (c.bytes.isNull()) {
+            QDir().mkpath(path);
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        EXPECT_EQ(open(path), nullptr);
+        ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+        const QString message = platform::MessageBox::shownMessages()[0].text;
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            EXPECT_EQ(qobject_cast<AccountWindow *>(top), nullptr);
+        }
+    }
+}
+
+TEST_F(AccountWindowTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    const QString path = dir + u"/stary.korvato"_s;
+    ASSERT_TRUE(w->saveTo(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    typeRow(invoices(w), kInvoiceB);
+    platform::MessageBox::clearRecord();
+    // A folder where the file's new copy cannot be made: the save fails.
+    EXPECT_FALSE(w->saveTo(dir + u"/chybi/novy.korvato"_s));
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+    EXPECT_TRUE(platform::MessageBox::shownMessages()[0].text.contains(u"nepodařilo uložit"_s));
+    EXPECT_TRUE(w->isWindowModified());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+}
+
+TEST_F(AccountWindowTest, ClosingUnsavedWorkAsks) {
+    using platform::SaveAnswer;
+    struct Case {
+        const char *name;
+        SaveAnswer answer;
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"cancel", SaveAnswer::Cancel, false, false},
+        {"discard", SaveAnswer::Discard, true, false},
+        {"save", SaveAnswer::Save, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MessageBox::clearRecord();
+        QPointer<AccountWindow> w = open();
+        typeRow(invoices(w), kInvoiceA);
+        const QString path = dir + u'/' + QString::fromLatin1(c.name) + u".korvato"_s;
+        platform::setSaveFileAnswerForTesting(
+            [&](const platform::SaveFileQuestion &) { return path; });
+        platform::MessageBox::queueSaveAnswerForTesting(c.answer);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+        EXPECT_TRUE(platform::MessageBox::shownMessages()[0].text.contains(u"neuložené změny"_s));
+        EXPECT_EQ(w.isNull(), c.closed);
+        EXPECT_EQ(QFile::exists(path), c.saved);
+    }
+    // A saved account closes without a question.
+    platform::MessageBox::clearRecord();
+    QPointer<AccountWindow> w = open();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
+TEST_F(AccountWindowTest, MainWindowOpensAccountsAndAsksAboutEachOnClose) {
+    auto *main = new MainWindow;
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    // Ctrl+U, twice: two windows over the main window.
+    QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+    main->activateWindow();
+    QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+    const QList<AccountWindow *> accounts = AccountWindow::openWindows();
+    ASSERT_EQ(accounts.size(), 2);
+    for (AccountWindow *w : accounts) {
+        EXPECT_TRUE(w->isVisible());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        typeRow(invoices(w), kInvoiceA);
+        EXPECT_TRUE(w->isWindowModified());
+    }
+    // The "&Soubor" menu's access keys stay one per item.
+    QStringList keys;
+    for (QAction *item : main->findChild<QMenu *>(u"mnuFile"_s)->actions()) {
+        const qsizetype amp = item->text().indexOf(u'&');
+        if (amp >= 0) keys.append(item->text().mid(amp + 1, 1).toLower());
+    }
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size())
+        << keys.join(u' ').toStdString();
+
+    // The first is let go, the second's "Storno" keeps everything open.
+    platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
+    platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Cancel);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(platform::MessageBox::shownMessages().size(), 2);
+    EXPECT_TRUE(main->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(AccountWindow::openWindows().size(), 1);
+
+    // Closing the last account window leaves the main window.
+    platform::MessageBox::queueSaveAnswerForTesting(platform::SaveAnswer::Discard);
+    AccountWindow::openWindows().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(AccountWindow::openWindows().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountWindowTest, ExportsTheShownAccountAsCsv) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    typeRow(payments(w), kPayment);
+    const QString path = dir + u"/ucet.csv"_s;
+    platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &question) {
+        EXPECT_EQ(question.defaultSuffix, u"csv"_s);
+        return path;
+    });
+    w->findChild<QAction *>(u"mnuUcetExportCsv"_s)->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    // A spreadsheet's CSV: a byte-order mark, a decimal comma, no grouping; the total worked
+    // out at the top of this file.
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(csv.contains("11056,55")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("FA-1;")) << csv.toStdString();
+
+    // An account that is not valid is not exported.
+    typeCell(invoices(w), 0, 3, u"x"_s);
+    QFile::remove(path);
+    w->findChild<QAction *>(u"mnuUcetExportCsv"_s)->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+const QString kIsdocDir = QStringLiteral(KORVATO_ISDOC_DIR);
+
+TEST_F(AccountWindowTest, IsdocFilesAddOneInvoiceEachAndRefusedOnesNothing) {
+    AccountWindow *w = open();
+    platform::setOpenFileAnswerForTesting([](const QString &caption) {
+        EXPECT_EQ(caption, u"Načíst faktury ISDOC"_s);
+        return QStringList{kIsdocDir + u"/faktura-6.isdoc"_s, kIsdocDir + u"/mena-eur.isdoc"_s,
+                           kIsdocDir + u"/faktura.isdocx"_s, kIsdocDir + u"/dobropis.isdoc"_s}
+            .join(u'\n');
+    });
+    w->findChild<QAction *>(u"mnuUcetIsdoc"_s)->trigger();
+    // The two invoices, each with its number, VS, due date and amount; the statutory rate.
+    EXPECT_EQ(rowsOf(invoices(w)),
+              QStringList({u"FV-2024-0117|2024117|31.5.2024|12\u00A0100,50||"_s,
+                           u"FV-2024-0120|2024117|31.5.2024|12\u00A0100,50||"_s}));
+    // The parties the account had none of.
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelIco"_s)->text(), u"12345679"_s);
+    EXPECT_EQ(find<QLineEdit>(w, u"txtDluznikIco"_s)->text(), u"87654326"_s);
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelUcet"_s)->text(), u"CZ6508000000192000145399"_s);
+    // Each refused file named with its reason, in one message.
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+    const QString said = platform::MessageBox::shownMessages().first().text;
+    EXPECT_TRUE(said.contains(u"mena-eur.isdoc"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"EUR"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"dobropis.isdoc"_s)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"faktura-6"_s)) << said.toStdString();
+
+    // One step of the undo stack takes the whole import back.
+    w->findChild<QAction *>(u"mnuUcetZpet"_s)->trigger();
+    EXPECT_TRUE(rowsOf(invoices(w)).isEmpty() || rowsOf(invoices(w)) == QStringList({u"|||||"_s}));
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelIco"_s)->text(), QString());
+}
+
+TEST_F(AccountWindowTest, IsdocFilesDroppedOnTheWindow) {
+    AccountWindow *w = open();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : {u"faktura-bom.isdoc"_s, u"faktura-5.isdoc"_s}) {
+        urls.append(QUrl::fromLocalFile(kIsdocDir + u'/' + name));
+    }
+    urls.append(QUrl::fromLocalFile(dir + u"/ucet.korvato"_s));  // not an invoice: left alone
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    // faktura-5.isdoc: no VS and the amount with four decimals, 12100.5000.
+    EXPECT_EQ(rowsOf(invoices(w)),
+              QStringList({u"FV-2024-0119|2024117|31.5.2024|12\u00A0100,50||"_s,
+                           u"FV-2024-0118||14.6.2024|12\u00A0100,50||"_s}));
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
+TEST_F(AccountWindowTest, DemandLetterAsksForTheCreditorAndSavesAPdf) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    const QString path = dir + u"/vyzva.pdf"_s;
+    platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &question) {
+        EXPECT_EQ(question.defaultSuffix, u"pdf"_s);
+        return path;
+    });
+    QString state;
+    bool creditorAsked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), u"frmVyzva"_s);
+        creditorAsked = find<QWidget>(dialog, u"frVeritel"_s)->isVisibleTo(dialog);
+        // Two invoices: the user's symbol.
+        find<QLineEdit>(dialog, u"txtVs"_s)->setText(u"2501"_s);
+        find<QLineEdit>(dialog, u"txtVeritelNazev"_s)->setText(u"Alfa s.r.o."_s);
+        find<QLineEdit>(dialog, u"txtVeritelAdresa"_s)->setText(u"Dlouhá 12, 602 00 Brno"_s);
+        find<QLineEdit>(dialog, u"txtVeritelUcet"_s)->setText(u"19-2000145399/0800"_s);
+        state = find<QLabel>(dialog, u"lblStav"_s)->text();
+        QTest::mouseClick(find<QPushButton>(dialog, u"cmdPdf"_s), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(dialog, u"cmdZavrit"_s), Qt::LeftButton);
+    });
+    w->findChild<QAction *>(u"mnuUcetVyzva"_s)->trigger();
+    EXPECT_TRUE(creditorAsked);
+    // The total worked out at the top of this file, without the payment: 12 060,00.
+    EXPECT_EQ(state, u"Výzva ponese QR platbu na 12 060,00 Kč s VS 2501."_s);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    // The details filled in went to the account and are kept for the next one.
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelNazev"_s)->text(), u"Alfa s.r.o."_s);
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelUcet"_s)->text(), u"19-2000145399/0800"_s);
+    EXPECT_EQ(platform::AccountSettings::lastCreditor().name, u"Alfa s.r.o."_s);
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
+}  // namespace
