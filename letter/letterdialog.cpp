@@ -72,7 +72,9 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     auto *days = new QHBoxLayout;
     days->addWidget(m_days);
     days->addWidget(m_payBy, 1);
-    form->addRow(QStringLiteral("&Lhůta k úhradě:"), days);
+    auto *daysLabel = new QLabel(QStringLiteral("&Lhůta k úhradě:"));
+    daysLabel->setBuddy(m_days);
+    form->addRow(daysLabel, days);
 
     m_place = new QLineEdit;
     m_place->setObjectName(QStringLiteral("txtMisto"));
@@ -136,6 +138,7 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     layout->addWidget(m_creditorBox);
     layout->addWidget(m_state);
     layout->addWidget(buttons);
+    setMinimumWidth(440);
 
     for (QLineEdit *edit :
          {m_place, m_symbol, m_creditorName, m_creditorAddress, m_creditorIco, m_creditorAccount}) {
