@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QRect>
+#include <QTimer>
 #include <climits>
 #include <optional>
 #include <string>
@@ -11,6 +15,8 @@
 #include "core/letter.h"
 #include "core/qrcode.h"
 #include "letter/letterpage.h"
+#include "letter/letterprint.h"
+#include "tests/support/guitest.h"
 
 namespace {
 
@@ -178,6 +184,38 @@ TEST(LetterPage, QrCodeDrawnWhereTheLetterHasOne) {
         EXPECT_GT(box->height(), g.frame.height() + 0.5);
         EXPECT_LE(box->height(), g.totalHeight + 0.3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LetterPage, PreviewShowsTheLetterOnOnePage) {
+    const Letter l = sampleLetter({"Beta a. s.", "Krátká 3", "110 00 Praha 1"});
+    int pages = -1;
+    QImage shown;
+    korvato::test::setModalWindowsAllowed(true);
+    QTimer::singleShot(0, [&] {
+        korvato::test::waitUntil(
+            [] { return qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget()); });
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+        pages = preview->pageCount();
+        shown = preview->grab().toImage();
+        dialog->reject();
+    });
+    QString error;
+    EXPECT_TRUE(letter::previewLetter(nullptr, l, error)) << error.toStdString();
+    korvato::test::setModalWindowsAllowed(false);
+    EXPECT_EQ(pages, 1);
+    // Drawn: the page shows dark dots of text and of the code.
+    ASSERT_FALSE(shown.isNull());
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 100;
+    }
+    EXPECT_GT(dark, 500);
 }
 
 }  // namespace
