@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/fonts.h"
@@ -98,6 +99,13 @@ private:
 };
 
 QString q(const std::string &text) { return platform::toQString(text); }
+
+// A paragraph's text with the blanks inside a date or an amount made unbreakable, as Czech
+// typesetting keeps "2. 3. 2024" and "12 100,00 Kč" on one line.
+QString unbroken(const std::string &text) {
+    static const QRegularExpression inside(QStringLiteral("(?<=\\d\\.|\\d) (?=\\d|Kč)"));
+    return q(text).replace(inside, QString(QChar(0x00A0)));
+}
 
 void drawHeading(Writer &w, const Letter &letter) {
     qreal y = kTopMm;
@@ -260,17 +268,18 @@ void drawLetter(QPainter &painter, qreal dotsPerMillimetre, const Letter &letter
     w.paragraph(q(letter.title), bodyFont(14, true), 1);
     w.paragraph(q(letter.subject), bodyFont(kBodyPoints, true), 5);
     w.paragraph(q(letter.salutation));
-    w.paragraph(q(letter.introduction));
+    w.paragraph(unbroken(letter.introduction));
     drawTable(w, letter);
     painter.setPen(Qt::black);
-    if (letter.costs) w.paragraph(q(*letter.costs), body, 1);
-    w.paragraph(q(letter.total), bodyFont(kBodyPoints, true));
-    for (const std::string &sentence : letter.runningInterest) w.paragraph(q(sentence), body, 1.5);
+    if (letter.costs) w.paragraph(unbroken(*letter.costs), body, 1);
+    w.paragraph(unbroken(letter.total), bodyFont(kBodyPoints, true));
+    for (const std::string &sentence : letter.runningInterest)
+        w.paragraph(unbroken(sentence), body, 1.5);
     w.skip(1.5);
-    w.paragraph(q(letter.demand));
+    w.paragraph(unbroken(letter.demand));
     drawPayment(w, letter, code);
     painter.setPen(Qt::black);
-    if (letter.lawsuit) w.paragraph(q(*letter.lawsuit), bodyFont(kBodyPoints, true));
+    if (letter.lawsuit) w.paragraph(unbroken(*letter.lawsuit), bodyFont(kBodyPoints, true));
     w.skip(3);
     w.paragraph(q(letter.closing), body, 14);
     w.paragraph(q(letter.signature));
