@@ -138,7 +138,12 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     layout->addWidget(m_creditorBox);
     layout->addWidget(m_state);
     layout->addWidget(buttons);
-    setMinimumWidth(440);
+    // Room for a place name or an address in the fields, in the font's own measure, so that
+    // it grows with the font; the layout gives the dialog the rest.
+    m_place->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+    // The note wraps; the dialog's layout does not ask a wrapped label for its height, so the
+    // note keeps the three lines its longest text takes.
+    m_state->setMinimumHeight(fontMetrics().lineSpacing() * 3);
 
     for (QLineEdit *edit :
          {m_place, m_symbol, m_creditorName, m_creditorAddress, m_creditorIco, m_creditorAccount}) {
