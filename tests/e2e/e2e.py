@@ -448,8 +448,11 @@ def test_demand_letter(ctx):
     dialog = p.wait_window(LETTER_DIALOG)
     shot = ctx.xvfb.screenshot("letter-dialog")
     log(f"  the letter's dialog (screenshot {shot})")
-    # "Uložit PDF...", the middle of the buttons at the dialog's foot.
-    p.click(dialog, 293, 206)
+    # "Uložit PDF...", the middle of the three buttons at the dialog's foot, right-aligned.
+    size = p.xdotool("getwindowgeometry", "--shell", dialog).stdout
+    width = int(size.split("WIDTH=")[1].split()[0])
+    height = int(size.split("HEIGHT=")[1].split()[0])
+    p.click(dialog, width - 147, height - 24)
     save = p.wait_window(LETTER_SAVE_DIALOG)
     p.focus(save)
     pdf = os.path.join(session.home, "vyzva.pdf")
