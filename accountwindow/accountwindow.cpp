@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSet>
 #include <QSplitter>
@@ -39,6 +42,8 @@
 #include "accountwindow/tables.h"
 #include "accountwindow/undo.h"
 #include "core/statementformat.h"
+#include "letter/isdocimport.h"
+#include "letter/letterdialog.h"
 #include "platform/accountsettings.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -285,6 +290,7 @@ AccountWindow::AccountWindow(QWidget *owner) : QMainWindow(owner, Qt::Window) {
     m_statement = new StatementModel(this);
     buildLayout();
     buildMenus();
+    setAcceptDrops(true);
     setNewAccount();
     // Every step, done, undone or redone, recomputes the account once.
     connect(m_undo, &QUndoStack::indexChanged, this, &AccountWindow::recompute);
@@ -517,6 +523,8 @@ void AccountWindow::buildMenus() {
     command(file, "mnuUcetPdf", u"Uložit jako &PDF..."_s, none, &AccountWindow::saveAsPdf);
     command(file, "mnuUcetNahled", u"Náhle&d tisku..."_s, none, &AccountWindow::showPreview);
     command(file, "mnuUcetExportCsv", u"&Export CSV..."_s, none, &AccountWindow::exportCsv);
+    command(file, "mnuUcetIsdoc",       u"Načíst faktury &ISDOC..."_s, none, &AccountWindow::loadIsdoc);
+    command(file, "mnuUcetVyzva",       u"&Výzva k úhradě..."_s, none, &AccountWindow::demandLetter);
     file->addSeparator();
     m_recentMenu = file->addMenu(u"Nedávné sou&bory"_s);
     m_recentMenu->setObjectName(u"mnuUcetNedavne"_s);
@@ -863,6 +871,103 @@ void AccountWindow::updateCurrentCellStatus() {
     } else {
         showStatus(m_rateBasis);
     }
+}
+
+void AccountWindow::setFieldText(QLineEdit *edit, int field, const QString &text) {
+    const QString old = edit->text();
+    if (old == text) return;
+    edit->setText(text);
+    edit->setProperty("shownText", text);
+    fieldEdited(field, old, text, false);
+}
+
+void AccountWindow::demandLetter() {
+    const std::optional<Account> now = account();
+    if (!now || !m_shown.ok()) {
+        platform::MessageBox::beep();
+        platform::MessageBox::show(this, u"Korvato"_s,
+                                   {u"Výzvu nelze sestavit: účet nelze spočítat."_s,
+                                    m_problem.isEmpty() ? statusText() : m_problem},
+                                   platform::MessageIcon::Warning);
+        return;
+    }
+    letter::showLetterDialog(
+        this, *now, *m_shown.statement, [this](const korvato::account::Party &creditor) {
+            setFieldText(m_creditorName, kCreditorNameField, platform::toQString(creditor.name));
+            setFieldText(m_creditorAddress, kCreditorAddressField,
+                         platform::toQString(creditor.address));
+            setFieldText(m_creditorIco, kCreditorIcoField, platform::toQString(creditor.ico));
+            setFieldText(m_creditorAccount, kCreditorAccountField,
+                         platform::toQString(creditor.bankAccount));
+        });
+}
+
+void AccountWindow::loadIsdoc() {
+    importIsdoc(platform::askOpenFileNames(
+        this, {u"Načíst faktury ISDOC"_s, u"Faktury ISDOC (*.isdoc *.isdocx)"_s}));
+}
+
+void AccountWindow::importIsdoc(const QStringList &files) {
+    if (files.isEmpty()) return;
+    const auto party = [](QLineEdit *name, QLineEdit *address, QLineEdit *ico) {
+        return korvato::account::Party{name->text().toStdString(),
+                                       address->text().toStdString(),
+                                       ico->text().trimmed().toStdString(),
+                                       {},
+                                       {}};
+    };
+    korvato::account::Party creditor = party(m_creditorName, m_creditorAddress, m_creditorIco);
+    creditor.bankAccount = m_creditorAccount->text().trimmed().toStdString();
+    const letter::IsdocImport read =
+        letter::readIsdocFiles(files, creditor, party(m_debtorName, m_debtorAddress, m_debtorIco));
+    if (!read.invoices.empty()) {
+        m_undo->beginMacro(u"načtení faktur ISDOC"_s);
+        setFieldText(m_creditorName, kCreditorNameField, platform::toQString(read.creditor.name));
+        setFieldText(m_creditorAddress, kCreditorAddressField,
+                     platform::toQString(read.creditor.address));
+        setFieldText(m_creditorIco, kCreditorIcoField, platform::toQString(read.creditor.ico));
+        setFieldText(m_creditorAccount, kCreditorAccountField,
+                     platform::toQString(read.creditor.bankAccount));
+        setFieldText(m_debtorName, kDebtorNameField, platform::toQString(read.debtor.name));
+        setFieldText(m_debtorAddress, kDebtorAddressField,
+                     platform::toQString(read.debtor.address));
+        setFieldText(m_debtorIco, kDebtorIcoField, platform::toQString(read.debtor.ico));
+        QList<QStringList> rows;
+        for (const korvato::account::Invoice &invoice : read.invoices) {
+            rows.append(QStringList{
+                platform::toQString(invoice.number), platform::toQString(invoice.variableSymbol),
+                formatDate(invoice.dueDate), formatMoney(invoice.amount), QString(), QString()});
+        }
+        // After the last row that holds anything.
+        int at = m_invoices->rowCount();
+        while (at > 0 && m_invoices->isEmptyRow(at - 1)) --at;
+        m_undo->push(new InsertRowsCommand(m_invoices, at, rows, u"načtení faktur ISDOC"_s));
+        m_undo->endMacro();
+    }
+    showStatus(u"Načteno faktur ISDOC: %1 z %2."_s.arg(read.invoices.size()).arg(files.size()));
+    if (!read.refusals.isEmpty()) {
+        QStringList lines{u"Tyto soubory nebyly načteny, nic z nich nebylo přidáno:"_s};
+        lines.append(read.refusals);
+        platform::MessageBox::beep();
+        platform::MessageBox::show(this, u"Korvato"_s, lines, platform::MessageIcon::Warning);
+    }
+}
+
+void AccountWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (!event->mimeData()->hasUrls()) return;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (!letter::isdocFilesAmong({url.toLocalFile()}).isEmpty()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void AccountWindow::dropEvent(QDropEvent *event) {
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) paths.append(url.toLocalFile());
+    event->acceptProposedAction();
+    importIsdoc(letter::isdocFilesAmong(paths));
 }
 
 void AccountWindow::showStatus(const QString &text) {

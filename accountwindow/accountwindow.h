@@ -65,6 +65,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // ISDOC invoices dropped on the window.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildLayout();
@@ -100,6 +103,12 @@ private:
     void showPreview();
     bool printable();
     bool printOn(platform::Printer &printer);
+    // The demand letter (letter/letterdialog.h) and ISDOC invoices (letter/isdocimport.h).
+    void demandLetter();
+    void loadIsdoc();
+    void importIsdoc(const QStringList &files);
+    // Sets a party's field as a user's edit would, one step of the undo stack.
+    void setFieldText(QLineEdit *edit, int field, const QString &text);
     void insertRow();
     void deleteRows();
     void copyRows();

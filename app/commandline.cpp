@@ -3,16 +3,25 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
 #include "core/account.h"
 #include "core/accountfile.h"
+#include "core/isdoc.h"
 #include "core/statutoryrate.h"
+#include "letter/letterprint.h"
+#include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/printinglibrary.h"
+#include "platform/printingmodule.h"
 #include "platform/statutoryrates.h"
 
 namespace cli {
@@ -23,18 +32,53 @@ using namespace korvato::account;
 
 constexpr std::string_view kStatement = "--statement";
 constexpr std::string_view kFormat = "--format";
+constexpr std::string_view kLetter = "--letter";
+constexpr std::string_view kOutput = "--output";
+constexpr std::string_view kOutputShort = "-o";
+constexpr std::string_view kKind = "--druh";
+constexpr std::string_view kDays = "--dni";
+constexpr std::string_view kPlace = "--misto";
+constexpr std::string_view kSymbol = "--vs";
+constexpr std::string_view kDate = "--datum";
 constexpr std::string_view kHelp = "--help";
 
+// The options that take a value, and the command each belongs to.
+struct ValueOption {
+    std::string_view name;
+    std::string_view command;
+};
+constexpr std::array<ValueOption, 10> kValueOptions{{{kStatement, kStatement},
+                                                     {kFormat, kStatement},
+                                                     {kLetter, kLetter},
+                                                     {kOutput, kLetter},
+                                                     {kOutputShort, kLetter},
+                                                     {kKind, kLetter},
+                                                     {kDays, kLetter},
+                                                     {kPlace, kLetter},
+                                                     {kSymbol, kLetter},
+                                                     {kDate, kLetter}}};
+
 // The options that make the arguments a command: with any of them the windows do not start,
-// and an argument the command does not take is an error rather than something ignored.
+// and an argument the command does not take is an error rather than something ignored. "-o"
+// alone does not: it means nothing without the command it belongs to.
 bool isCommandOption(std::string_view argument) {
-    for (std::string_view option : {kStatement, kFormat}) {
-        if (argument == option ||
-            argument.substr(0, option.size() + 1) == std::string(option) + "=") {
+    for (const ValueOption &option : kValueOptions) {
+        if (option.name == kOutputShort) continue;
+        if (argument == option.name ||
+            argument.substr(0, option.name.size() + 1) == std::string(option.name) + "=") {
             return true;
         }
     }
     return argument == kHelp || argument == "-h";
+}
+
+// An ISDOC invoice by its name: .isdoc, or .isdocx for the ZIP.
+bool isIsdocName(std::string_view file) {
+    std::string suffix(
+        file.substr(file.rfind('.') == std::string_view::npos ? file.size() : file.rfind('.')));
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return suffix == ".isdoc" || suffix == ".isdocx";
 }
 
 Invocation wrong(std::string problem) {
@@ -44,12 +88,85 @@ Invocation wrong(std::string problem) {
     return invocation;
 }
 
-// --statement FILE [--format text|csv|json], in any order, "=" or a blank before a value.
-Invocation parseStatement(const std::vector<std::string> &arguments) {
+std::optional<korvato::Date> isoDate(std::string_view text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t length, auto &out) {
+        const char *first = text.data() + at;
+        const auto [end, error] = std::from_chars(first, first + length, out);
+        return error == std::errc() && end == first + length;
+    };
+    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d)) return std::nullopt;
+    const korvato::Date date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+// Sets one option's value; the problem when the value is wrong.
+std::optional<std::string> take(Invocation &invocation, std::string_view option,
+                                const std::string &value, std::vector<std::string_view> &seen) {
+    if (std::find(seen.begin(), seen.end(), option) != seen.end() ||
+        ((option == kOutput || option == kOutputShort) &&
+         std::find_if(seen.begin(), seen.end(), [](std::string_view s) {
+             return s == kOutput || s == kOutputShort;
+         }) != seen.end())) {
+        return std::string(option) + " je uvedeno dvakrát";
+    }
+    seen.push_back(option);
+    if (option == kStatement || option == kLetter) {
+        if (value.empty()) return "za " + std::string(option) + " chybí soubor";
+        invocation.file = value;
+    } else if (option == kFormat) {
+        const std::optional<StatementFormat> format = statementFormatFromName(value);
+        if (!format) return "neznámý formát „" + value + "“; formáty jsou text, csv a json";
+        invocation.format = *format;
+    } else if (option == kOutput || option == kOutputShort) {
+        if (value.empty()) return "za " + std::string(option) + " chybí soubor PDF";
+        invocation.output = value;
+    } else if (option == kKind) {
+        if (value == "vyzva") {
+            invocation.letter.kind = korvato::letter::LetterKind::Demand;
+        } else if (value == "predzalobni") {
+            invocation.letter.kind = korvato::letter::LetterKind::PreAction;
+        } else {
+            return "neznámý druh výzvy „" + value + "“; druhy jsou vyzva a predzalobni";
+        }
+    } else if (option == kDays) {
+        int days = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), days);
+        if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+            return "lhůta „" + value + "“ není počet dní";
+        }
+        invocation.letter.daysToPay = days;
+    } else if (option == kPlace) {
+        invocation.letter.place = value;
+    } else if (option == kSymbol) {
+        invocation.letter.variableSymbol = value;
+    } else if (option == kDate) {
+        const std::optional<korvato::Date> date = isoDate(value);
+        if (!date) return "datum „" + value + "“ není platné datum ve tvaru RRRR-MM-DD";
+        invocation.letter.date = *date;
+        invocation.letterDated = true;
+    }
+    return std::nullopt;
+}
+
+// --statement FILE... [--format text|csv|json], or --letter FILE... -o OUT.pdf [options], in any
+// order, "=" or a blank before a value; further plain arguments are further files.
+Invocation parseCommand(const std::vector<std::string> &arguments) {
+    const auto given = [&](std::string_view name) {
+        return std::any_of(arguments.begin(), arguments.end(), [&](const std::string &a) {
+            return a == name || a.starts_with(std::string(name) + "=");
+        });
+    };
+    if (given(kStatement) && given(kLetter)) return wrong("--statement a --letter nelze spojit");
     Invocation invocation;
-    invocation.kind = Invocation::Kind::Statement;
-    bool haveFile = false;
-    bool haveFormat = false;
+    invocation.kind = given(kLetter) ? Invocation::Kind::Letter : Invocation::Kind::Statement;
+    const std::string_view command =
+        invocation.kind == Invocation::Kind::Letter ? kLetter : kStatement;
+    std::vector<std::string_view> seen;
+    std::vector<std::string> files;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         std::string_view option = argument;
@@ -59,32 +176,47 @@ Invocation parseStatement(const std::vector<std::string> &arguments) {
             option = std::string_view(argument).substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (option != kStatement && option != kFormat) {
-            return wrong("neznámý argument „" + argument + "“");
+        const auto known = std::find_if(kValueOptions.begin(), kValueOptions.end(),
+                                        [&](const ValueOption &o) { return o.name == option; });
+        if (known == kValueOptions.end()) {
+            // Further files only as ISDOC invoices, which make one account together.
+            if (argument.starts_with("-") || seen.empty() || !isIsdocName(argument)) {
+                return wrong("neznámý argument „" + argument + "“");
+            }
+            files.push_back(argument);
+            continue;
+        }
+        if (known->command != command) {
+            return wrong(std::string(option) + " patří k " + std::string(known->command));
         }
         if (!value) {
             if (i + 1 == arguments.size()) {
                 return wrong("za " + std::string(option) +
-                             (option == kStatement ? " chybí soubor" : " chybí formát"));
+                             (option == kFormat   ? " chybí formát"
+                              : option == kKind   ? " chybí druh výzvy"
+                              : option == kDays   ? " chybí počet dní"
+                              : option == kPlace  ? " chybí místo"
+                              : option == kSymbol ? " chybí variabilní symbol"
+                              : option == kDate   ? " chybí datum"
+                                                  : " chybí soubor"));
             }
             value = arguments[++i];
         }
-        if (option == kStatement) {
-            if (haveFile) return wrong("--statement je uvedeno dvakrát");
-            if (value->empty()) return wrong("za --statement chybí soubor");
-            haveFile = true;
-            invocation.file = *value;
-        } else {
-            if (haveFormat) return wrong("--format je uvedeno dvakrát");
-            const std::optional<StatementFormat> format = statementFormatFromName(*value);
-            if (!format) {
-                return wrong("neznámý formát „" + *value + "“; formáty jsou text, csv a json");
-            }
-            haveFormat = true;
-            invocation.format = *format;
+        if (std::optional<std::string> problem = take(invocation, option, *value, seen)) {
+            return wrong(std::move(*problem));
         }
     }
-    if (!haveFile) return wrong("--format patří k --statement SOUBOR");
+    if (std::find(seen.begin(), seen.end(), command) == seen.end()) {
+        return wrong(std::string(seen.empty() ? "" : seen.front()) + " patří k " +
+                     std::string(command) + " SOUBOR");
+    }
+    if (!files.empty() && !isIsdocName(invocation.file)) {
+        return wrong("více souborů najednou lze zadat jen jako faktury ISDOC (.isdoc, .isdocx)");
+    }
+    invocation.moreFiles = std::move(files);
+    if (invocation.kind == Invocation::Kind::Letter && invocation.output.empty()) {
+        return wrong("--letter potřebuje -o SOUBOR.pdf");
+    }
     return invocation;
 }
 
@@ -154,38 +286,122 @@ std::optional<korvato::RateTable> rateTable() {
     return std::move(merged.table);
 }
 
-int runStatement(const Invocation &invocation) {
-    const QString path = QString::fromLocal8Bit(invocation.file.c_str());
-    const FileBytes file = readBytes(path, kMaxAccountFileBytes);
-    if (!file.bytes) {
-        printError(invocation.file + ": " + file.problem);
-        return kExitRefused;
-    }
-    const AccountFileResult read = readAccountFile(*file.bytes);
-    if (!read.ok()) {
-        printError(invocation.file + ": " + accountFileErrorText(*read.error));
-        return kExitRefused;
-    }
-    const Account &account = *read.account;
+std::vector<std::string> allFiles(const Invocation &invocation) {
+    std::vector<std::string> files{invocation.file};
+    files.insert(files.end(), invocation.moreFiles.begin(), invocation.moreFiles.end());
+    return files;
+}
 
+// The account the files give: one account file, or ISDOC invoices made into one account with
+// the statutory rate, computed to today, the parties taken from the first invoice. A file that
+// cannot be used is reported with its name and reason, and nothing is computed.
+std::optional<Account> loadAccount(const std::vector<std::string> &files) {
+    if (!isIsdocName(files.front())) {
+        const QString path = QString::fromLocal8Bit(files.front().c_str());
+        const FileBytes file = readBytes(path, kMaxAccountFileBytes);
+        if (!file.bytes) {
+            printError(files.front() + ": " + file.problem);
+            return std::nullopt;
+        }
+        AccountFileResult read = readAccountFile(*file.bytes);
+        if (!read.ok()) {
+            printError(files.front() + ": " + accountFileErrorText(*read.error));
+            return std::nullopt;
+        }
+        return std::move(read.account);
+    }
+
+    // The reader lives in the printing library, with libxml2 and libzip.
+    QString unavailable;
+    const platform::IsdocFunctions *const isdoc = platform::isdocFunctions(unavailable);
+    if (!isdoc) {
+        printError(unavailable.toStdString());
+        return std::nullopt;
+    }
+    Account account;
+    const QDate today = platform::Clock::today();
+    account.asOf = korvato::Date{std::chrono::year{today.year()},
+                                 std::chrono::month{static_cast<unsigned>(today.month())},
+                                 std::chrono::day{static_cast<unsigned>(today.day())}};
+    for (const std::string &name : files) {
+        const QString path = QString::fromLocal8Bit(name.c_str());
+        const FileBytes file = readBytes(path, korvato::isdoc::kMaxZipBytes);
+        if (!file.bytes) {
+            printError(name + ": " + file.problem);
+            return std::nullopt;
+        }
+        const korvato::isdoc::Result read = isdoc->readInvoiceFile(*file.bytes, name);
+        if (!read.ok()) {
+            printError(isdoc->describe(*read.error));
+            return std::nullopt;
+        }
+        if (const std::optional<std::string> differ =
+                isdoc->partiesDiffer(*read.invoice, account)) {
+            printError(name + ": " + *differ);
+            return std::nullopt;
+        }
+        isdoc->adoptParties(account, *read.invoice);
+        account.invoices.push_back(isdoc->toAccountInvoice(*read.invoice));
+    }
+    return account;
+}
+
+// The account computed; nullopt when it cannot be, which has been reported.
+std::optional<Statement> computed(const Invocation &invocation, const Account &account) {
     // Only a statutory rate needs the table: an account of contractual rates is computed even
     // where the table is missing.
     korvato::RateTable table;
     if (std::any_of(account.invoices.begin(), account.invoices.end(),
                     [](const Invoice &invoice) { return invoice.rate.statutory; })) {
         std::optional<korvato::RateTable> read = rateTable();
-        if (!read) return kExitRefused;
+        if (!read) return std::nullopt;
         table = std::move(*read);
     }
-
-    const StatementResult result = computeStatement(account, table);
+    StatementResult result = computeStatement(account, table);
     if (!result.ok()) {
         printError(invocation.file + ": " + refusalText(account, *result.refusal));
-        return kExitRefused;
+        return std::nullopt;
     }
-    print(stdout, formatStatement(account, *result.statement, invocation.format));
+    return std::move(result.statement);
+}
+
+int runStatement(const Invocation &invocation) {
+    const std::optional<Account> account = loadAccount(allFiles(invocation));
+    if (!account) return kExitRefused;
+    const std::optional<Statement> statement = computed(invocation, *account);
+    if (!statement) return kExitRefused;
+    print(stdout, formatStatement(*account, *statement, invocation.format));
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         printError("výpis nelze zapsat");
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+int runLetter(Invocation invocation) {
+    if (!invocation.letterDated) {
+        const QDate today = platform::Clock::today();
+        invocation.letter.date =
+            korvato::Date{std::chrono::year{today.year()},
+                          std::chrono::month{static_cast<unsigned>(today.month())},
+                          std::chrono::day{static_cast<unsigned>(today.day())}};
+    }
+    if (const std::optional<std::string> problem =
+            korvato::letter::optionsProblem(invocation.letter)) {
+        printError(*problem);
+        return kExitUsage;
+    }
+    const std::optional<Account> account = loadAccount(allFiles(invocation));
+    if (!account) return kExitRefused;
+    const std::optional<Statement> statement = computed(invocation, *account);
+    if (!statement) return kExitRefused;
+    const korvato::letter::Letter letter =
+        korvato::letter::composeLetter(*account, *statement, invocation.letter);
+    // A letter without its code still goes out; the user learns why it has none.
+    if (letter.qrProblem) printError(invocation.file + ": " + *letter.qrProblem);
+    QString error;
+    if (!letter::writeLetterPdf(QString::fromLocal8Bit(invocation.output.c_str()), letter, error)) {
+        printError(invocation.output + ": " + error.toStdString());
         return kExitRefused;
     }
     return kExitOk;
@@ -203,7 +419,7 @@ Invocation parseArguments(const std::vector<std::string> &arguments) {
         help.kind = Invocation::Kind::Help;
         return help;
     }
-    return parseStatement(arguments);
+    return parseCommand(arguments);
 }
 
 std::string usageText() {
@@ -213,9 +429,15 @@ std::string usageText() {
            "  korvato --statement SOUBOR [--format text|csv|json]\n"
            "                            spočítá účet ze souboru a vypíše vyúčtování\n"
            "                            (bez --format jako text)\n"
+           "  korvato --statement FAKTURA.isdoc [FAKTURA.isdocx...] [--format ...]\n"
+           "                            spočítá faktury ISDOC jako jeden účet se zákonnou\n"
+           "                            sazbou ke dnešku\n"
+           "  korvato --letter SOUBOR -o VYZVA.pdf [--druh vyzva|predzalobni] [--dni 7]\n"
+           "          [--misto MÍSTO] [--vs SYMBOL] [--datum RRRR-MM-DD]\n"
+           "                            zapíše výzvu k úhradě s QR platbou do PDF\n"
            "  korvato --help            vypíše tento návod\n"
-           "Návratový kód: 0 vyúčtování vypsáno, 1 soubor nelze přečíst nebo účet nelze "
-           "spočítat, 2 chybně zadaný příkaz.\n";
+           "Návratový kód: 0 vyúčtování vypsáno nebo výzva zapsána, 1 soubor nelze přečíst "
+           "nebo zapsat nebo účet nelze spočítat, 2 chybně zadaný příkaz.\n";
 }
 
 std::optional<int> runCommandLine(int argc, char **argv) {
@@ -230,6 +452,14 @@ std::optional<int> runCommandLine(int argc, char **argv) {
             print(stderr, usageText());
             return kExitUsage;
         case Invocation::Kind::Statement: break;
+        case Invocation::Kind::Letter: {
+            // The letter's page needs fonts and a paint device, which need a GUI application;
+            // the offscreen platform gives them without a display.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication application(argc, argv);
+            QGuiApplication::setApplicationName(QStringLiteral("Korvato"));
+            return runLetter(invocation);
+        }
     }
     // The rate table lies beside the help, found from the program's own folder; the user's
     // file in the data folder named after the program. Both need an application object, and a

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/letter.h"
 #include "core/statementformat.h"
 
 class QWidget;
@@ -20,12 +21,21 @@ struct Invocation {
     enum class Kind {
         Windows,    // no command: the startup screen and the main window, as always
         Help,       // --help: the usage on stdout
-        Statement,  // --statement FILE [--format text|csv|json]
+        Statement,  // --statement FILE... [--format text|csv|json]
+        Letter,     // --letter FILE... -o OUT.pdf [--druh vyzva|predzalobni] [...]
         Wrong,      // a command given wrongly: the problem and the usage on stderr
     };
     Kind kind = Kind::Windows;
+    // One account file, or one or more ISDOC invoices (.isdoc, .isdocx) made into one account:
+    // the file given with the command's option and the further invoices after it.
     std::string file;
+    std::vector<std::string> moreFiles;
     korvato::account::StatementFormat format = korvato::account::StatementFormat::Text;
+    // Letter: the PDF to write and the letter's options; without --datum the letter is dated
+    // today.
+    std::string output;
+    korvato::letter::LetterOptions letter;
+    bool letterDated = false;
     std::string problem;  // Wrong: what is wrong, in Czech
 };
 

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QPainter;
 class QWidget;
 
 namespace platform {
+
+// Draws a document: the painter's origin is the top left corner of the paper, whatever the
+// printer's margins, so that a layout can put a thing where the paper needs it (an address in
+// an envelope's window); `dotsPerMillimetre` measures the device. Fonts set in points come out
+// in points. A layout that needs another page asks its device (a QPagedPaintDevice) for it.
+using PagePainter = std::function<void(QPainter &painter, qreal dotsPerMillimetre)>;
 
 // A document on a printer's text-printing interface. It has a current font (name, size in
 // points, underline) and a print position that starts at the top left of the printable area;
@@ -48,6 +56,15 @@ public:
     // Prints the widget's client area, as it would show now, as one page at its natural size
     // (scaled down only where it would not fit). False when nothing could be printed.
     [[nodiscard]] virtual bool printWidget(QWidget &widget, const QString &documentName) = 0;
+
+    // Prints the pages drawn by `paint`, named as beginText names its document. False when
+    // there is no printer to print on or the page did not reach it. A printer that only takes
+    // texts and widgets answers false.
+    [[nodiscard]] virtual bool paintPages(const QString &documentName, const PagePainter &paint) {
+        (void)documentName;
+        (void)paint;
+        return false;
+    }
 };
 
 // The printer the windows print on: the desktop's default printer, without a dialog. Its
@@ -76,6 +93,7 @@ public:
 
     [[nodiscard]] std::unique_ptr<TextDocument> beginText(const QString &documentName) override;
     [[nodiscard]] bool printWidget(QWidget &widget, const QString &documentName) override;
+    [[nodiscard]] bool paintPages(const QString &documentName, const PagePainter &paint) override;
 
     // Why the last document did not reach the file, in Qt's words (Czech where Qt's
     // translation has them); empty while nothing has failed.

@@ -89,6 +89,11 @@ public:
         PrintingModule *module = loadPrintingModule(error);
         return module && module->defaultPrinter().printWidget(widget, documentName);
     }
+    bool paintPages(const QString &documentName, const PagePainter &paint) override {
+        QString error;
+        PrintingModule *module = loadPrintingModule(error);
+        return module && module->defaultPrinter().paintPages(documentName, paint);
+    }
 };
 
 Printer *&testPrinter() {
@@ -148,6 +153,27 @@ std::unique_ptr<TextDocument> PdfPrinter::beginText(const QString &documentName)
 bool PdfPrinter::printWidget(QWidget &widget, const QString &documentName) {
     Printer *pdf = loaded();
     return pdf && pdf->printWidget(widget, documentName);
+}
+
+bool PdfPrinter::paintPages(const QString &documentName, const PagePainter &paint) {
+    Printer *pdf = loaded();
+    return pdf && pdf->paintPages(documentName, paint);
+}
+
+korvato::QrResult qrCodeOf(std::string_view text) {
+    QString reason;
+    PrintingModule *module = loadPrintingModule(reason);
+    if (!module) {
+        korvato::QrResult result;
+        result.error = reason.toStdString();
+        return result;
+    }
+    return module->qrCode(text);
+}
+
+const IsdocFunctions *isdocFunctions(QString &error) {
+    PrintingModule *module = loadPrintingModule(error);
+    return module ? &module->isdoc() : nullptr;
 }
 
 bool showPrintPreview(QWidget *parent, const QString &documentName,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
+
+#include "core/qrcode.h"
 
 namespace platform {
 
@@ -23,5 +26,15 @@ PrintingModule *loadPrintingModule(QString &error);
 // there); an empty path brings back the search beside the program. Whatever was loaded before
 // is forgotten, so the next call loads from the new place.
 void setPrintingLibraryForTesting(const QString &path);
+
+// The QR code of `text` at level M (core/qrcode.h), made by the printing library, the one part
+// of the program that links libqrencode. Without the library the answer is an error saying
+// why, in Czech.
+korvato::QrResult qrCodeOf(std::string_view text);
+
+struct IsdocFunctions;
+// The ISDOC reader (core/isdoc.h) in the printing library, which alone links libxml2 and libzip;
+// nullptr when the library cannot be loaded, `error` saying why in Czech.
+const IsdocFunctions *isdocFunctions(QString &error);
 
 }  // namespace platform

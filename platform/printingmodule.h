@@ -14,12 +14,28 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string_view>
+
+#include "core/isdoc.h"
+#include "core/qrcode.h"
 
 class QWidget;
 
 namespace platform {
 
 class Printer;
+
+// The ISDOC reader of core/isdoc.h, whose libxml2 and libzip live in the library as well, so
+// that a start maps neither.
+struct IsdocFunctions {
+    korvato::isdoc::Result (*readInvoiceFile)(std::string_view bytes, std::string_view fileName);
+    std::string (*describe)(const korvato::isdoc::Error &error);
+    std::optional<std::string> (*partiesDiffer)(const korvato::isdoc::Invoice &invoice,
+                                                const korvato::account::Account &account);
+    korvato::account::Invoice (*toAccountInvoice)(const korvato::isdoc::Invoice &invoice);
+    void (*adoptParties)(korvato::account::Account &account,
+                         const korvato::isdoc::Invoice &invoice);
+};
 
 // The library is never unloaded, so what it hands out may live as long as the program.
 class PrintingModule {
@@ -34,6 +50,10 @@ public:
     virtual void showPrintPreview(QWidget *parent, const QString &documentName,
                                   const std::function<bool(Printer &)> &render,
                                   const std::function<bool(QWidget &preview)> &print) = 0;
+    // encodeQrCode of core/qrcode.h: libqrencode is linked here, so that the program maps it
+    // only once it draws a code.
+    virtual korvato::QrResult qrCode(std::string_view text) = 0;
+    virtual const IsdocFunctions &isdoc() = 0;
 
 protected:
     ~PrintingModule() = default;

@@ -21,6 +21,14 @@ public:
                           const std::function<bool(QWidget &preview)> &print) override {
         showPreviewDialog(parent, documentName, render, print);
     }
+    korvato::QrResult qrCode(std::string_view text) override { return korvato::encodeQrCode(text); }
+    const IsdocFunctions &isdoc() override {
+        static const IsdocFunctions functions{
+            &korvato::isdoc::readInvoiceFile, &korvato::isdoc::describe,
+            &korvato::isdoc::partiesDiffer, &korvato::isdoc::toAccountInvoice,
+            &korvato::isdoc::adoptParties};
+        return functions;
+    }
 };
 
 PrintingModule &module() {

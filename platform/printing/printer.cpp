@@ -247,6 +247,23 @@ bool printWidgetOn(PageTarget &target, QWidget &widget) {
     return target.close(painted);
 }
 
+// The whole page is drawn in one go, with nothing to fail on the way but the target itself.
+bool paintPagesOn(PageTarget &target, const PagePainter &paint) {
+    if (!target.open()) return false;
+    QPagedPaintDevice &device = target.device();
+    QPainter painter;
+    bool painted = painter.begin(&device);
+    if (painted) {
+        const int dpi = device.logicalDpiX();
+        // The painter starts at the printable area's corner; the layout measures from the
+        // paper's.
+        painter.translate(-device.pageLayout().paintRectPixels(dpi).topLeft());
+        paint(painter, dpi / 25.4);
+        painted = painter.end();
+    }
+    return target.close(painted);
+}
+
 // The desktop's default printer, looked for anew at each document.
 class DefaultPrinter final : public Printer {
 public:
@@ -258,6 +275,10 @@ public:
     bool printWidget(QWidget &widget, const QString &documentName) override {
         auto target = openDefault(documentName);
         return target && printWidgetOn(*target, widget);
+    }
+    bool paintPages(const QString &documentName, const PagePainter &paint) override {
+        auto target = openDefault(documentName);
+        return target && paintPagesOn(*target, paint);
     }
 
 private:
@@ -279,6 +300,10 @@ public:
         PrinterTarget target(m_device);
         return printWidgetOn(target, widget);
     }
+    bool paintPages(const QString &, const PagePainter &paint) override {
+        PrinterTarget target(m_device);
+        return paintPagesOn(target, paint);
+    }
 
 private:
     QPrinter &m_device;
@@ -297,6 +322,10 @@ public:
     bool printWidget(QWidget &widget, const QString &documentName) override {
         PdfFileTarget target(m_filePath, documentName, m_error);
         return printWidgetOn(target, widget);
+    }
+    bool paintPages(const QString &documentName, const PagePainter &paint) override {
+        PdfFileTarget target(m_filePath, documentName, m_error);
+        return paintPagesOn(target, paint);
     }
 
 private:

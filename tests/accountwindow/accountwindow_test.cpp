@@ -17,10 +17,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 #include "accountwindow/accountwindow.h"
 #include "mainwindow/mainwindow.h"
@@ -90,6 +94,7 @@ public:
         platform::setClipboardForTesting(nullptr);
         platform::setSaveFileAnswerForTesting({});
         platform::setOpenFileAnswerForTesting({});
+        platform::setOpenFilesAnswerForTesting({});
         platform::Clock::setFixedForTesting(QDateTime());
     }
 
@@ -641,6 +646,102 @@ TEST_F(AccountWindowTest, AccessKeysAreUnique) {
     EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size())
         << keys.join(u' ').toStdString();
     EXPECT_GE(keys.size(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+const QString kIsdocDir = QStringLiteral(KORVATO_ISDOC_DIR);
+
+TEST_F(AccountWindowTest, IsdocFilesAddOneInvoiceEachAndRefusedOnesNothing) {
+    AccountWindow *w = open();
+    platform::setOpenFilesAnswerForTesting([](const platform::OpenFilesQuestion &question) {
+        EXPECT_EQ(question.caption, u"Načíst faktury ISDOC"_s);
+        return QStringList{kIsdocDir + u"/faktura-6.isdoc"_s, kIsdocDir + u"/mena-eur.isdoc"_s,
+                           kIsdocDir + u"/faktura.isdocx"_s, kIsdocDir + u"/dobropis.isdoc"_s};
+    });
+    w->findChild<QAction *>(u"mnuUcetIsdoc"_s)->trigger();
+    // The two invoices, each with its number, VS, due date and amount; the statutory rate.
+    EXPECT_EQ(rowsOf(invoices(w)),
+              QStringList({u"FV-2024-0117|2024117|31.5.2024|12\u00A0100,50||"_s,
+                           u"FV-2024-0120|2024117|31.5.2024|12\u00A0100,50||"_s}));
+    // The parties the account had none of.
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelIco"_s)->text(), u"12345679"_s);
+    EXPECT_EQ(find<QLineEdit>(w, u"txtDluznikIco"_s)->text(), u"87654326"_s);
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelUcet"_s)->text(), u"CZ6508000000192000145399"_s);
+    // Each refused file named with its reason, in one message.
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+    const QString said = platform::MessageBox::shownMessages().first().text;
+    EXPECT_TRUE(said.contains(u"mena-eur.isdoc"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"EUR"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"dobropis.isdoc"_s)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"faktura-6"_s)) << said.toStdString();
+
+    // One step of the undo stack takes the whole import back.
+    w->findChild<QAction *>(u"mnuUcetZpet"_s)->trigger();
+    EXPECT_TRUE(rowsOf(invoices(w)).isEmpty() || rowsOf(invoices(w)) == QStringList({u"|||||"_s}));
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelIco"_s)->text(), QString());
+}
+
+TEST_F(AccountWindowTest, IsdocFilesDroppedOnTheWindow) {
+    AccountWindow *w = open();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : {u"faktura-bom.isdoc"_s, u"faktura-5.isdoc"_s}) {
+        urls.append(QUrl::fromLocalFile(kIsdocDir + u'/' + name));
+    }
+    urls.append(QUrl::fromLocalFile(dir + u"/ucet.korvato"_s));  // not an invoice: left alone
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    // faktura-5.isdoc: no VS and the amount with four decimals, 12100.5000.
+    EXPECT_EQ(rowsOf(invoices(w)),
+              QStringList({u"FV-2024-0119|2024117|31.5.2024|12\u00A0100,50||"_s,
+                           u"FV-2024-0118||14.6.2024|12\u00A0100,50||"_s}));
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+}
+
+TEST_F(AccountWindowTest, DemandLetterAsksForTheCreditorAndSavesAPdf) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    const QString path = dir + u"/vyzva.pdf"_s;
+    platform::setSaveFileAnswerForTesting([&](const platform::SaveFileQuestion &question) {
+        EXPECT_EQ(question.defaultSuffix, u"pdf"_s);
+        return path;
+    });
+    QString state;
+    bool creditorAsked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), u"frmVyzva"_s);
+        creditorAsked = find<QWidget>(dialog, u"frVeritel"_s)->isVisibleTo(dialog);
+        // Two invoices: the user's symbol.
+        find<QLineEdit>(dialog, u"txtVs"_s)->setText(u"2501"_s);
+        find<QLineEdit>(dialog, u"txtVeritelNazev"_s)->setText(u"Alfa s.r.o."_s);
+        find<QLineEdit>(dialog, u"txtVeritelAdresa"_s)->setText(u"Dlouhá 12, 602 00 Brno"_s);
+        find<QLineEdit>(dialog, u"txtVeritelUcet"_s)->setText(u"19-2000145399/0800"_s);
+        state = find<QLabel>(dialog, u"lblStav"_s)->text();
+        QTest::mouseClick(find<QPushButton>(dialog, u"cmdPdf"_s), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(dialog, u"cmdZavrit"_s), Qt::LeftButton);
+    });
+    w->findChild<QAction *>(u"mnuUcetVyzva"_s)->trigger();
+    EXPECT_TRUE(creditorAsked);
+    // The total worked out at the top of this file, without the payment: 12 060,00.
+    EXPECT_EQ(state, u"Výzva ponese QR platbu na 12 060,00 Kč s VS 2501."_s);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    // The details filled in went to the account and are kept for the next one.
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelNazev"_s)->text(), u"Alfa s.r.o."_s);
+    EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelUcet"_s)->text(), u"19-2000145399/0800"_s);
+    EXPECT_EQ(platform::AccountSettings::lastCreditor().name, u"Alfa s.r.o."_s);
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
 }
 
 }  // namespace

@@ -103,6 +103,203 @@ TEST(CommandLine, Arguments) {
     }
 }
 
+struct LetterCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    Kind kind;
+    std::vector<std::string> files;  // the file and the further ones
+    std::string output;
+    korvato::letter::LetterKind letterKind;
+    int days;
+    std::string place;
+    std::string symbol;
+    bool dated;
+    std::string problem;
+};
+
+TEST(CommandLine, LetterAndIsdocArguments) {
+    using korvato::letter::LetterKind;
+    const auto demand = LetterKind::Demand;
+    const LetterCase cases[] = {
+        {"letter",
+         {"--letter", "u.korvato", "-o", "v.pdf"},
+         Kind::Letter,
+         {"u.korvato"},
+         "v.pdf",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         ""},
+        {"letter_every_option",
+         {"--druh=predzalobni", "--letter", "u", "--output=v.pdf", "--dni", "14", "--misto", "Brno",
+          "--vs", "55", "--datum", "2024-03-04"},
+         Kind::Letter,
+         {"u"},
+         "v.pdf",
+         LetterKind::PreAction,
+         14,
+         "Brno",
+         "55",
+         true,
+         ""},
+        {"letter_of_isdoc_invoices",
+         {"--letter", "a.isdoc", "b.ISDOCX", "-o", "v.pdf"},
+         Kind::Letter,
+         {"a.isdoc", "b.ISDOCX"},
+         "v.pdf",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         ""},
+        {"statement_of_isdoc_invoices",
+         {"--statement", "a.isdoc", "b.isdocx", "--format", "json"},
+         Kind::Statement,
+         {"a.isdoc", "b.isdocx"},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         ""},
+        {"account_file_and_an_invoice",
+         {"--statement", "a.korvato", "b.isdoc"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "více souborů najednou lze zadat jen jako faktury ISDOC (.isdoc, .isdocx)"},
+        {"letter_without_output",
+         {"--letter", "u"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "--letter potřebuje -o SOUBOR.pdf"},
+        {"two_outputs",
+         {"--letter", "u", "-o", "a.pdf", "--output", "b.pdf"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "--output je uvedeno dvakrát"},
+        {"unknown_kind",
+         {"--letter", "u", "-o", "v.pdf", "--druh", "upominka"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "neznámý druh výzvy „upominka“; druhy jsou vyzva a predzalobni"},
+        {"days_not_a_number",
+         {"--letter", "u", "-o", "v.pdf", "--dni", "7d"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "lhůta „7d“ není počet dní"},
+        {"impossible_date",
+         {"--letter", "u", "-o", "v.pdf", "--datum", "2023-02-29"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "datum „2023-02-29“ není platné datum ve tvaru RRRR-MM-DD"},
+        {"format_with_the_letter",
+         {"--letter", "u", "-o", "v.pdf", "--format", "csv"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "--format patří k --statement"},
+        {"kind_with_the_statement",
+         {"--statement", "u", "--druh", "vyzva"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "--druh patří k --letter"},
+        {"both_commands",
+         {"--statement", "u", "--letter", "u", "-o", "v.pdf"},
+         Kind::Wrong,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         "--statement a --letter nelze spojit"},
+        {"output_alone_is_no_command",
+         {"-o", "v.pdf"},
+         Kind::Windows,
+         {},
+         "",
+         demand,
+         7,
+         "",
+         "",
+         false,
+         ""},
+    };
+    for (const LetterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Invocation invocation = cli::parseArguments(c.arguments);
+        EXPECT_EQ(invocation.kind, c.kind);
+        EXPECT_EQ(invocation.problem, c.problem);
+        if (c.kind == Kind::Wrong || c.kind == Kind::Windows) continue;
+        std::vector<std::string> files{invocation.file};
+        files.insert(files.end(), invocation.moreFiles.begin(), invocation.moreFiles.end());
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(invocation.output, c.output);
+        EXPECT_EQ(invocation.letter.kind, c.letterKind);
+        EXPECT_EQ(invocation.letter.daysToPay, c.days);
+        EXPECT_EQ(invocation.letter.place, c.place);
+        EXPECT_EQ(invocation.letter.variableSymbol, c.symbol);
+        EXPECT_EQ(invocation.letterDated, c.dated);
+        if (c.dated) {
+            EXPECT_EQ(
+                invocation.letter.date,
+                korvato::Date(std::chrono::year{2024}, std::chrono::March, std::chrono::day{4}));
+        }
+    }
+}
+
 TEST(CommandLine, FilesToOpen) {
     EXPECT_EQ(cli::filesToOpen({"ucet.korvato", "--neznamy", "/tmp/b.korvato"}),
               QStringList({"ucet.korvato", "/tmp/b.korvato"}));

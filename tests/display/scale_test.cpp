@@ -35,6 +35,7 @@
 #include "dialogs/ratesupdatedialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/splash.h"
+#include "letter/letterdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/orderform.h"
 #include "ordering/wizard.h"
@@ -289,6 +290,28 @@ TEST_F(DisplayScale, AccountWindow) {
     expectWhole(window);
     expectFieldShows(window->findChild<QAbstractSpinBox *>(u"dtpKeDni"_s)->findChild<QLineEdit *>(),
                      u"30.12.2025"_s, "the date");
+}
+
+TEST_F(DisplayScale, LetterDialog) {
+    // An account without the creditor's bank account: the dialog asks for the creditor's
+    // details and says, in its longest note, why the letter has no code.
+    korvato::account::Account account;
+    account.creditor = {"Alfa s.r.o.", "Dlouhá 12, 602 00 Brno", "25596641", "", {}};
+    account.asOf =
+        korvato::Date{std::chrono::year{2025}, std::chrono::December, std::chrono::day{30}};
+    korvato::account::Invoice invoice;
+    invoice.number = "FV-2025-0001";
+    invoice.dueDate = account.asOf;
+    invoice.amount = 99'999'999'999'999;
+    account.invoices = {invoice};
+    korvato::account::Statement statement;
+    statement.invoices.resize(1);
+    statement.invoices[0].principalRemaining = invoice.amount;
+    statement.totals.principal = statement.totals.total = invoice.amount;
+    letter::LetterDialog dialog(account, statement);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    expectWhole(&dialog);
 }
 
 TEST_F(DisplayScale, SettingsDialog) {

@@ -142,8 +142,8 @@ class Run:
     def config_dir(self):
         return os.path.join(self.home, ".config", "Korvato")
 
-    def start_and_wait_main(self):
-        self.program.start()
+    def start_and_wait_main(self, args=()):
+        self.program.start(args)
         self.main = self.program.wait_main_window()
         return self.main
 
@@ -415,6 +415,66 @@ def test_pdf_and_preview(ctx):
         p.focus(preview)
         p.keys("Escape")
         p.wait_no_window(PREVIEW)
+    session.exit()
+
+
+LETTER_SAVE_DIALOG = "Uložit výzvu jako PDF"
+LETTER_DIALOG = "Výzva k úhradě"
+
+
+def test_demand_letter(ctx):
+    """An account opened from the command line, its demand letter saved as a PDF through the
+    letter's dialog and the real save dialog, and the letter's QR code read back by zbarimg."""
+    session = Run(ctx, "home-letter")
+    p = session.program
+    # One invoice of 12 345,67 Kč due 31. 1. 2024 at 0,05 % a day, "ke dni" 1. 3. 2024:
+    # 30 days, 12 345,67 × 0,0005 × 30 = 185,18505, rounded 185,19; owed 12 530,86 Kč.
+    account = os.path.join(session.home, "ucet.korvato")
+    with open(account, "w", encoding="utf-8") as f:
+        f.write("""{"format": "korvato-ucet", "verze": 1,
+ "veritel": {"nazev": "Alfa s.r.o.", "adresa": "Dlouhá 12, 602 00 Brno", "ico": "25596641",
+             "ucet": "19-2000145399/0800"},
+ "dluznik": {"nazev": "Beta a. s.", "adresa": "Krátká 3, 110 00 Praha 1", "ico": "87654326"},
+ "ke_dni": "2024-03-01", "den_splatnosti_je_dnem_prodleni": false, "naklady_1200": false,
+ "faktury": [{"cislo": "2024001", "splatnost": "2024-01-31", "castka": "12345.67",
+              "vs": "2024001", "sazba": {"hodnota": "0.05", "jednotka": "% denně"}}],
+ "uhrady": []}
+""")
+    session.start_and_wait_main([account])
+    window = p.wait_window("ucet.korvato – Pohledávky a úhrady – Korvato")
+    p.focus(window)
+    # The menu opened by a click on "Soubor" at the window's top left.
+    p.click(window, 30, 9)
+    p.keys("v")
+    dialog = p.wait_window(LETTER_DIALOG)
+    shot = ctx.xvfb.screenshot("letter-dialog")
+    log(f"  the letter's dialog (screenshot {shot})")
+    # "Uložit PDF...", the middle of the three buttons at the dialog's foot, right-aligned.
+    size = p.xdotool("getwindowgeometry", "--shell", dialog).stdout
+    width = int(size.split("WIDTH=")[1].split()[0])
+    height = int(size.split("HEIGHT=")[1].split()[0])
+    p.click(dialog, width - 147, height - 24)
+    save = p.wait_window(LETTER_SAVE_DIALOG)
+    p.focus(save)
+    pdf = os.path.join(session.home, "vyzva.pdf")
+    p.keys("ctrl+a")
+    p.type(pdf)
+    p.keys("Return")
+    p.wait_no_window(LETTER_SAVE_DIALOG)
+    wait_for(f"the letter at {pdf}", lambda: os.path.isfile(pdf), timeout=15,
+             show=lambda: os.listdir(session.home))
+    page = os.path.join(session.home, "vyzva")
+    run(["pdftoppm", "-r", "300", "-png", "-singlefile", pdf, page])
+    codes = run(["zbarimg", "--raw", "-q", page + ".png"]).stdout.splitlines()
+    expected = ("SPD*1.0*ACC:CZ6508000000192000145399*AM:12530.86*CC:CZK*X-VS:2024001*"
+                "MSG:Faktura 2024001*")
+    check(codes == [expected], f"zbarimg read {codes} instead of {[expected]}")
+    text = " ".join(run(["pdftotext", pdf, "-"]).stdout.split())
+    check("Celkem dlužíte ke dni 1. 3. 2024: 12 530,86 Kč" in text, f"the letter reads {text}")
+    ctx.passed("the letter saved from the account window, its QR code read back")
+    p.focus(dialog)
+    p.keys("Escape")
+    p.wait_no_window(LETTER_DIALOG)
     session.exit()
 
 
@@ -904,8 +964,8 @@ def main():
     check(os.access(os.path.join(ctx.prefix, "bin", "korvato"), os.X_OK), "korvato not installed")
     # test_calculate_copy_print takes the print queue away at its end: the PDF test, which
     # compares its page with the printed one, runs before it.
-    tests = [test_pdf_and_preview, test_calculate_copy_print, test_day_count_setting, test_typed_dates,
-             test_account_window, test_bad_settings_files,
+    tests = [test_pdf_and_preview, test_demand_letter, test_calculate_copy_print, test_day_count_setting,
+             test_typed_dates, test_account_window, test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
              test_missing_printing_library, test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}

@@ -419,13 +419,13 @@ class Program:
 
     # The process.
 
-    def start(self):
+    def start(self, args=()):
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         fd, self.output_path = tempfile.mkstemp(prefix=f"{self.x_class}-", suffix=".out",
                                                 dir=self.home)
         with os.fdopen(fd, "wb") as out:
             # A file, not a pipe: a pipe nobody reads fills up and blocks the program.
-            self.process = subprocess.Popen([*self.wrapper, self.binary],
+            self.process = subprocess.Popen([*self.wrapper, self.binary, *args],
                                             env={**self.env, **self.xserver.env()},
                                             stdin=subprocess.DEVNULL, stdout=out,
                                             stderr=subprocess.STDOUT)

@@ -1,0 +1,258 @@
+#include "core/letter.h"
+
+#include <chrono>
+
+#include "core/checksums.h"
+#include "core/spayd.h"
+#include "core/statementformat.h"
+
+namespace korvato::letter {
+
+namespace {
+
+using namespace korvato::account;
+
+Date addDays(Date date, int days) {
+    return Date{std::chrono::sys_days{date} + std::chrono::days{days}};
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool allDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+std::string rateWithUnit(const PeriodRate &rate) {
+    switch (rate.unit) {
+        case RateUnit::SumPerDay: return czechRateText(rate.value) + " Kč denně";
+        case RateUnit::SumPerYear: return czechRateText(rate.value) + " Kč ročně";
+        default: return czechRateText(rate.value) + " " + std::string(rateUnitText(rate.unit));
+    }
+}
+
+// The sentence on the interest that keeps running after "ke dni": what a creditor may claim
+// "do zaplacení" in a lawsuit. A rate that changes every half-year cannot be given as one
+// figure, so the sentence names the decree that sets it and the rate in force now.
+std::string runningInterestSentence(const Invoice &invoice, const InvoiceStatement &statement,
+                                    Date from) {
+    const RunningRate &running = *statement.runningRate;
+    const std::string head = "Z jistiny " + czechAmountText(statement.principalRemaining) +
+                             " faktury č. " + invoice.number + " běží dále ";
+    const std::string period = " od " + czechDateText(from) + " do zaplacení";
+    if (!running.rate.statutory) {
+        return head + "smluvní úrok z prodlení " + rateWithUnit(running.rate) + period + ".";
+    }
+    const StatutoryRate &basis = *running.rate.statutory;
+    if (running.changesEveryHalfYear) {
+        return head + "zákonný úrok z prodlení" + period + " podle " + basis.decree +
+               ", jehož sazba se mění každé kalendářní pololetí (repo sazba ČNB platná pro "
+               "jeho první den zvýšená o " +
+               czechRateText(static_cast<RateMicros>(basis.points) * 10'000) +
+               " procentních bodů); ke dni " + czechDateText(addDays(from, -1)) + " činí " +
+               rateWithUnit(running.rate) + ".";
+    }
+    return head + "zákonný úrok z prodlení " + rateWithUnit(running.rate) + " (" + basis.decree +
+           ")" + period + ".";
+}
+
+std::string titleOf(LetterKind kind) {
+    return kind == LetterKind::PreAction ? "Předžalobní výzva" : "Výzva k úhradě";
+}
+
+// The payment code's message: the invoices it pays, cut by the code's own rule.
+std::string paymentMessage(const Account &account, const std::vector<std::size_t> &owing) {
+    std::string message = owing.size() == 1 ? "Faktura " : "Faktury ";
+    for (std::size_t k = 0; k < owing.size(); ++k) {
+        message += (k ? ", " : "") + account.invoices[owing[k]].number;
+    }
+    return message;
+}
+
+}  // namespace
+
+std::string czechDateText(Date date) {
+    return std::to_string(static_cast<unsigned>(date.day())) + ". " +
+           std::to_string(static_cast<unsigned>(date.month())) + ". " +
+           std::to_string(static_cast<int>(date.year()));
+}
+
+std::string czechAmountText(Money amount) { return czechMoneyText(amount, true) + " Kč"; }
+
+std::vector<std::string> addressLines(const std::string &address) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= address.size()) {
+        std::size_t end = address.size();
+        std::size_t skip = 0;
+        if (const std::size_t line = address.find('\n', start); line != std::string::npos) {
+            end = line;
+            skip = 1;
+        }
+        if (const std::size_t comma = address.find(", ", start); comma < end) {
+            end = comma;
+            skip = 2;
+        }
+        std::string part = trimmed(std::string_view(address).substr(start, end - start));
+        if (!part.empty()) lines.push_back(std::move(part));
+        if (skip == 0) break;
+        start = end + skip;
+    }
+    return lines;
+}
+
+std::optional<std::string> optionsProblem(const LetterOptions &options) {
+    if (!options.date.ok()) return "Datum výzvy není platné.";
+    if (options.daysToPay < 1 || options.daysToPay > kMaxDaysToPay) {
+        return "Lhůta k úhradě musí být 1 až " + std::to_string(kMaxDaysToPay) + " dní.";
+    }
+    if (options.kind == LetterKind::PreAction && options.daysToPay < kPreActionMinDays) {
+        return "Předžalobní výzva musí dát dlužníkovi alespoň 7 dní: žalobu lze podat nejdříve "
+               "7 dní po jejím odeslání (§ 142a občanského soudního řádu).";
+    }
+    if (options.variableSymbol.size() > kSpaydMaxVariableSymbol ||
+        !allDigits(options.variableSymbol)) {
+        return "Variabilní symbol smí mít nejvýše 10 číslic a nic jiného.";
+    }
+    return std::nullopt;
+}
+
+Date payByDate(const LetterOptions &options) { return addDays(options.date, options.daysToPay); }
+
+std::string letterVariableSymbol(const Account &account, const LetterOptions &options) {
+    if (account.invoices.size() == 1 && !account.invoices.front().variableSymbol.empty()) {
+        return account.invoices.front().variableSymbol;
+    }
+    return options.variableSymbol;
+}
+
+Letter composeLetter(const Account &account, const Statement &statement,
+                     const LetterOptions &options) {
+    Letter letter;
+    letter.title = titleOf(options.kind);
+    letter.payBy = payByDate(options);
+    letter.amount = statement.totals.total;
+    letter.variableSymbol = letterVariableSymbol(account, options);
+    const std::string asOf = czechDateText(account.asOf);
+
+    if (!account.creditor.name.empty()) letter.creditorHeading.push_back(account.creditor.name);
+    for (std::string &line : addressLines(account.creditor.address)) {
+        letter.creditorHeading.push_back(std::move(line));
+    }
+    if (!account.creditor.ico.empty())
+        letter.creditorHeading.push_back("IČO " + account.creditor.ico);
+    if (!account.debtor.name.empty()) letter.debtorAddress.push_back(account.debtor.name);
+    for (std::string &line : addressLines(account.debtor.address)) {
+        letter.debtorAddress.push_back(std::move(line));
+    }
+
+    const std::string place = trimmed(options.place);
+    letter.placeAndDate = (place.empty() ? "" : place + " ") + czechDateText(options.date);
+    letter.subject = options.kind == LetterKind::PreAction
+                         ? "Věc: Předžalobní výzva k úhradě dlužné částky"
+                         : "Věc: Výzva k úhradě dlužné částky";
+    letter.salutation = "Vážení,";
+    letter.introduction = "ke dni " + asOf +
+                          " evidujeme tyto Vaše neuhrazené závazky z faktur a úrok z prodlení "
+                          "z nich:";
+
+    letter.tableHeader = {"Faktura",  "VS",    "Splatnost",     "Jistina",
+                          "Uhrazeno", "Zbývá", "Úrok k " + asOf};
+    std::vector<std::size_t> owing;
+    Money principal = 0, paid = 0, remaining = 0, interest = 0;
+    const Date runningFrom = addDays(account.asOf, 1);
+    for (std::size_t i = 0; i < account.invoices.size() && i < statement.invoices.size(); ++i) {
+        const Invoice &invoice = account.invoices[i];
+        const InvoiceStatement &s = statement.invoices[i];
+        if (s.principalRemaining == 0 && s.interestRemaining == 0 && s.costsRemaining == 0) {
+            continue;  // paid in full: nothing to demand
+        }
+        owing.push_back(i);
+        letter.tableRows.push_back(
+            {invoice.number, invoice.variableSymbol, czechDateText(invoice.dueDate),
+             czechMoneyText(invoice.amount, true), czechMoneyText(s.principalPaid, true),
+             czechMoneyText(s.principalRemaining, true),
+             czechMoneyText(s.interestRemaining, true)});
+        principal += invoice.amount;
+        paid += s.principalPaid;
+        remaining += s.principalRemaining;
+        interest += s.interestRemaining;
+        if (s.runningRate && s.principalRemaining > 0) {
+            letter.runningInterest.push_back(runningInterestSentence(invoice, s, runningFrom));
+        }
+    }
+    letter.tableTotal = {"Celkem",
+                         "",
+                         "",
+                         czechMoneyText(principal, true),
+                         czechMoneyText(paid, true),
+                         czechMoneyText(remaining, true),
+                         czechMoneyText(interest, true)};
+    if (account.claimRecoveryCosts) {
+        letter.costs =
+            "Náklady spojené s uplatněním pohledávek (§ 3 nařízení vlády č. 351/2013 "
+            "Sb.): " +
+            czechAmountText(statement.totals.costs);
+    }
+    letter.total = "Celkem dlužíte ke dni " + asOf + ": " + czechAmountText(letter.amount);
+
+    // The account, checked by its check digits: a letter never asks for a payment to a number
+    // with a typing error in it.
+    const std::string &accountText = account.creditor.bankAccount;
+    if (trimmed(accountText).empty()) {
+        letter.qrProblem =
+            "Věřitel nemá zadaný bankovní účet, proto výzva nemá QR kód pro platbu ani "
+            "platební údaje.";
+    } else if (const IbanResult iban = ibanFromAccountText(accountText); !iban.ok()) {
+        letter.qrProblem = "Bankovní účet věřitele „" + trimmed(accountText) + "“ není platný (" +
+                           *iban.error +
+                           "), proto výzva nemá QR kód pro platbu ani platební údaje.";
+    } else {
+        letter.iban = *iban.iban;
+    }
+
+    letter.demand = "Vyzýváme Vás, abyste celou dlužnou částku " + czechAmountText(letter.amount) +
+                    " uhradili nejpozději do " + czechDateText(letter.payBy) +
+                    (letter.iban ? " na tento účet:" : ".");
+    if (letter.iban) {
+        if (const CzechAccountResult czech = czechAccountFromIban(*letter.iban); czech.ok()) {
+            letter.payment.push_back({"Číslo účtu:", formatCzechAccount(*czech.account)});
+        }
+        letter.payment.push_back({"IBAN:", formatIbanPrinted(*letter.iban)});
+        if (!letter.variableSymbol.empty()) {
+            letter.payment.push_back({"Variabilní symbol:", letter.variableSymbol});
+        }
+        letter.payment.push_back({"Částka:", czechAmountText(letter.amount)});
+        letter.payment.push_back({"Splatnost:", czechDateText(letter.payBy)});
+
+        const SpaydResult code = buildSpayd(
+            {*letter.iban, letter.amount, letter.variableSymbol, paymentMessage(account, owing)});
+        if (code.ok()) {
+            letter.spayd = *code.text;
+        } else {
+            letter.qrProblem = "QR kód pro platbu nelze vytvořit: " + *code.error;
+        }
+    }
+
+    if (options.kind == LetterKind::PreAction) {
+        letter.lawsuit =
+            "Tato výzva je předžalobní výzvou podle § 142a zákona č. 99/1963 Sb., občanského "
+            "soudního řádu. Nebude-li dlužná částka uhrazena ve stanovené lhůtě, podáme na Vás "
+            "bez dalšího upozornění žalobu a budeme po Vás požadovat také náhradu nákladů "
+            "soudního řízení.";
+    }
+    letter.closing = "S pozdravem";
+    letter.signature = account.creditor.name;
+    letter.documentName =
+        letter.title + (account.debtor.name.empty() ? "" : " – " + account.debtor.name);
+    return letter;
+}
+
+}  // namespace korvato::letter
