@@ -435,6 +435,9 @@ std::string usageText() {
            "  korvato --letter SOUBOR -o VYZVA.pdf [--druh vyzva|predzalobni] [--dni 7]\n"
            "          [--misto MÍSTO] [--vs SYMBOL] [--datum RRRR-MM-DD]\n"
            "                            zapíše výzvu k úhradě s QR platbou do PDF\n"
+           "  korvato --update-rates [--from REPO.txt [--from DISKONT.txt]]\n"
+           "          [--complete-up-to RRRR-MM-DD]\n"
+           "                            doplní sazby ČNB stažením, nebo ze souborů\n"
            "  korvato --help            vypíše tento návod\n"
            "Návratový kód: 0 vyúčtování vypsáno nebo výzva zapsána, 1 soubor nelze přečíst "
            "nebo zapsat nebo účet nelze spočítat, 2 chybně zadaný příkaz.\n";
@@ -475,27 +478,6 @@ QStringList filesToOpen(const QStringList &arguments) {
         if (!argument.startsWith(u'-')) files.append(argument);
     }
     return files;
-}
-
-void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files) {
-    if (files.isEmpty()) return;
-    QStringList lines{
-        QStringLiteral("Účty dlužníků tato verze programu Korvato zatím otevřít "
-                       "neumí:")};
-    for (const QString &file : files) lines.append(QFileInfo(file).fileName());
-    lines.append(QString());
-    lines.append(QStringLiteral("Vyúčtování účtu vypíše příkaz: korvato --statement SOUBOR"));
-    platform::MessageBox::show(window, QStringLiteral("Korvato"), lines,
-                               platform::MessageIcon::Information);
-}
-
-}  // namespace cli
-
-namespace cli {
-
-void answerFilesToOpen(QWidget *window, const QStringList &files) {
-    if (files.isEmpty()) return;
-    QTimer::singleShot(0, window, [window, files] { sayAccountFilesCannotOpenYet(window, files); });
 }
 
 }  // namespace cli

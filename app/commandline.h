@@ -60,11 +60,4 @@ std::optional<int> runCommandLine(int argc, char **argv);
 // without the program): every argument that is not an option.
 QStringList filesToOpen(const QStringList &arguments);
 
-// Tells the user, over `window`, that this version cannot open the account files it was given.
-void sayAccountFilesCannotOpenYet(QWidget *window, const QStringList &files);
-
-// Answers the files given to open once `window`, just shown, is up: when the event loop next
-// runs, so that the message stands over a window already drawn.
-void answerFilesToOpen(QWidget *window, const QStringList &files);
-
 }  // namespace cli

@@ -59,8 +59,10 @@ void DateField::watchCalendar() {
     // The month calendar is made when it is first wanted, not with the window: most runs never
     // open it, and it is the heaviest part of the field.
     if (m_calendarWatched) return;
+    // A field without its drop-down has no calendar to watch.
+    QCalendarWidget *calendar = calendarPopup() ? calendarWidget() : nullptr;
+    if (!calendar) return;
     m_calendarWatched = true;
-    QCalendarWidget *calendar = calendarWidget();
     // The calendar writes a clicked date into the field before it says "clicked", so whether
     // the click changed anything is only known from the date the calendar opened with.
     calendar->window()->installEventFilter(this);

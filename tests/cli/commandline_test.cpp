@@ -306,30 +306,4 @@ TEST(CommandLine, FilesToOpen) {
     EXPECT_EQ(cli::filesToOpen({}), QStringList());
 }
 
-TEST(CommandLine, AFileToOpenIsAnsweredOnceTheWindowIsUp) {
-    platform::MessageBox::clearRecord();
-    QWidget window;
-    window.show();
-    cli::answerFilesToOpen(&window, {"/home/u/Účty/dluznik.korvato"});
-    // Not while the window is still being shown: when the event loop next runs.
-    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
-    QTRY_COMPARE(platform::MessageBox::shownMessages().size(), 1);
-    const platform::ShownMessage &shown = platform::MessageBox::shownMessages().first();
-    EXPECT_EQ(shown.title, "Korvato");
-    EXPECT_EQ(shown.text,
-              "Účty dlužníků tato verze programu Korvato zatím otevřít neumí:\r\n"
-              "dluznik.korvato\r\n\r\n"
-              "Vyúčtování účtu vypíše příkaz: korvato --statement SOUBOR");
-    EXPECT_EQ(shown.icon, platform::MessageIcon::Information);
-}
-
-TEST(CommandLine, NoFileNoMessage) {
-    platform::MessageBox::clearRecord();
-    QWidget window;
-    window.show();
-    cli::answerFilesToOpen(&window, {});
-    QTest::qWait(50);
-    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
-}
-
 }  // namespace

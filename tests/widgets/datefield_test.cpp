@@ -323,3 +323,13 @@ TEST_F(DateFieldTest, PastedDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field may be made without its drop-down; typing over it must not look for a calendar.
+TEST_F(DateFieldTest, WithoutItsDropDownTakesATypedDate) {
+    field->setCalendarPopup(false);
+    run({{"no drop-down", "15.06.2021", Start::ClickDay, "31.12.2021", "31.12.2021", ""}});
+}
+
+}  // namespace
