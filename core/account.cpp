@@ -79,18 +79,17 @@ constexpr Position kNone = std::numeric_limits<Position>::max();
 constexpr Position kContractual = kNone;
 
 // One period as the engine cuts it. The periods of all invoices go into one array in the order
-// they are cut, which is the order of the payment days: an invoice's periods are chained
-// through `next` and become its statement's vector only at the end, one allocation each, in
-// the order the statement is later freed. Growing a vector per invoice while the payments jump
-// between invoices cost an allocation and a move per period and scattered the statement over
-// the heap.
+// they are cut, which is the order of the payment days, and become the invoices' vectors only at
+// the end, one allocation each, in the order the statement is later freed. Growing a vector per
+// invoice while the payments jump between invoices cost an allocation and a move per period and
+// scattered the statement over the heap.
 struct Cut {
     sys_days from;
     sys_days to;
     Money principal = 0;
     Money interest = 0;
     Position statutory = kContractual;  // into Engine::m_statutory
-    Position next = kNone;              // the invoice's next cut
+    Position invoice = 0;
 };
 
 // What the payments' loop needs of an invoice, and nothing else, so that the invoices it is
@@ -113,8 +112,9 @@ struct InvoiceState {
     bool halfYearly = false;
     bool costsArisen = false;
     Position periodCount = 0;
-    Position firstCut = kNone;
-    Position lastCut = kNone;
+    // The rate that runs after "ke dni" and the interest of one more day, while principal remains.
+    Position runningStatutory = kContractual;
+    Money interestPerFurtherDay = 0;
 
     Wide unpaid() const {
         return Wide(costsClaimed - costsPaid) + interestAccrued - interestPaid + principal;
@@ -236,6 +236,8 @@ private:
     bool rateOn(Position index, sys_days day, sys_days until, Position &statutory,
                 std::optional<sys_days> &next);
     bool statutoryOn(Position index, sys_days day, Position &statutory);
+    // A rate's value and unit, without the statutory rate's basis.
+    std::pair<RateMicros, RateUnit> rateOf(const InvoiceState &state, Position statutory) const;
     PeriodRate periodRate(const InvoiceState &state, Position statutory) const;
 
     bool refuse(std::optional<std::size_t> invoice, std::string reason) {
@@ -383,10 +385,17 @@ bool Engine::rateOn(Position index, sys_days day, sys_days until, Position &stat
     return true;
 }
 
+std::pair<RateMicros, RateUnit> Engine::rateOf(const InvoiceState &state,
+                                               Position statutory) const {
+    if (statutory == kContractual) return {state.rateValue, state.rateUnit};
+    return {RateMicros{m_statutory[statutory].rate} * kMicrosPerHundredth,
+            RateUnit::PercentPerYear};
+}
+
 PeriodRate Engine::periodRate(const InvoiceState &state, Position statutory) const {
-    if (statutory == kContractual) return PeriodRate{state.rateValue, state.rateUnit, std::nullopt};
-    const StatutoryRate &rate = m_statutory[statutory];
-    return PeriodRate{RateMicros{rate.rate} * kMicrosPerHundredth, RateUnit::PercentPerYear, rate};
+    const auto [value, unit] = rateOf(state, statutory);
+    if (statutory == kContractual) return PeriodRate{value, unit, std::nullopt};
+    return PeriodRate{value, unit, m_statutory[statutory]};
 }
 
 // Cuts the invoice's interest into periods up to and including `day`.
@@ -409,24 +418,13 @@ bool Engine::accrue(Position index, sys_days day) {
         if (!rateOn(index, state.nextDay, day, statutory, next)) return false;
         const sys_days to = next ? *next - days{1} : day;
         const std::int64_t count = (to - state.nextDay).count() + 1;
-        const Wide interest =
-            statutory == kContractual
-                ? interestFor(state.principal, state.rateValue, state.rateUnit, count)
-                : interestFor(state.principal,
-                              RateMicros{m_statutory[statutory].rate} * kMicrosPerHundredth,
-                              RateUnit::PercentPerYear, count);
+        const auto [value, unit] = rateOf(state, statutory);
+        const Wide interest = interestFor(state.principal, value, unit, count);
         const Wide accrued = state.interestAccrued + interest;
         if (accrued > kMaxFigure) return refuseOverflow(index);
         state.interestAccrued = static_cast<Money>(accrued);
-        const auto cut = static_cast<Position>(m_cuts.size());
-        m_cuts.push_back(
-            Cut{state.nextDay, to, state.principal, static_cast<Money>(interest), statutory});
-        if (state.lastCut == kNone) {
-            state.firstCut = cut;
-        } else {
-            m_cuts[state.lastCut].next = cut;
-        }
-        state.lastCut = cut;
+        m_cuts.push_back(Cut{state.nextDay, to, state.principal, static_cast<Money>(interest),
+                             statutory, index});
         ++state.periodCount;
         state.nextDay = to + days{1};
     }
@@ -506,12 +504,49 @@ StatementResult Engine::run() {
         overpayment += left;
     }
 
+    // Every invoice up to "ke dni", and what runs after it.
+    for (Position i = 0; i < m_states.size(); ++i) {
+        if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
+        InvoiceState &state = m_states[i];
+        if (state.principal == 0) continue;
+        std::optional<sys_days> next;
+        const sys_days day = std::max(m_asOf, state.firstDay);
+        if (!rateOn(i, day, day, state.runningStatutory, next)) {
+            return StatementResult{std::nullopt, m_refusal};
+        }
+        const auto [value, unit] = rateOf(state, state.runningStatutory);
+        const Wide perDay = interestFor(state.principal, value, unit, 1);
+        if (perDay > kMaxFigure) {
+            refuseOverflow(i);
+            return StatementResult{std::nullopt, m_refusal};
+        }
+        state.interestPerFurtherDay = static_cast<Money>(perDay);
+    }
+
+    // The parts and the periods are put in the statement's order first, in passes whose reads
+    // or writes do not wait for one another, so that the statement is then built in one sweep:
+    // reading them scattered while allocating cost a cache miss per payment and per period on a
+    // large account.
+    std::vector<PaymentPart> parts;
+    parts.reserve(m_parts.size());
+    for (const PartsOf &of : partsOf) {
+        parts.insert(parts.end(), m_parts.begin() + of.first,
+                     m_parts.begin() + of.first + of.count);
+    }
+    std::vector<Position> cutStart(m_states.size());
+    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
+        cutStart[i] = std::exchange(sum, sum + m_states[i].periodCount);
+    }
+    std::vector<Cut> cuts(m_cuts.size());
+    for (const Cut &cut : m_cuts) cuts[cutStart[cut.invoice]++] = cut;
+
     // The statement's vectors are allocated in the order they will be freed: the payments'
     // parts, then each invoice's periods. Freeing a large statement then walks the heap once
     // from one end to the other.
+    auto nextPart = parts.cbegin();
     for (std::size_t p = 0; p < partsOf.size(); ++p) {
-        const auto parts = m_parts.begin() + partsOf[p].first;
-        statement.payments[p].parts.assign(parts, parts + partsOf[p].count);
+        statement.payments[p].parts.assign(nextPart, nextPart + partsOf[p].count);
+        nextPart += partsOf[p].count;
     }
 
     Totals totals;
@@ -519,8 +554,8 @@ StatementResult Engine::run() {
     // Each invoice's figures are written once, here: a vector sized up front would be cleared
     // first and written again, twice the memory traffic on a large account.
     statement.invoices.reserve(account.invoices.size());
+    auto nextCut = cuts.cbegin();
     for (Position i = 0; i < account.invoices.size(); ++i) {
-        if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
         const InvoiceState &state = m_states[i];
         InvoiceStatement &out = statement.invoices.emplace_back();
         out.interestAccrued = state.interestAccrued;
@@ -532,25 +567,13 @@ StatementResult Engine::run() {
         out.costsPaid = state.costsPaid;
         out.costsRemaining = state.costsClaimed - state.costsPaid;
         if (state.principal > 0) {
-            Position statutory = kContractual;
-            std::optional<sys_days> next;
-            const sys_days day = std::max(m_asOf, state.firstDay);
-            if (!rateOn(i, day, day, statutory, next)) {
-                return StatementResult{std::nullopt, m_refusal};
-            }
-            RunningRate running{periodRate(state, statutory), state.halfYearly};
-            const Wide perDay =
-                interestFor(state.principal, running.rate.value, running.rate.unit, 1);
-            if (perDay > kMaxFigure) {
-                refuseOverflow(i);
-                return StatementResult{std::nullopt, m_refusal};
-            }
-            out.interestPerFurtherDay = static_cast<Money>(perDay);
-            out.runningRate = std::move(running);
+            out.interestPerFurtherDay = state.interestPerFurtherDay;
+            out.runningRate =
+                RunningRate{periodRate(state, state.runningStatutory), state.halfYearly};
         }
         out.periods.reserve(state.periodCount);
-        for (Position at = state.firstCut; at != kNone; at = m_cuts[at].next) {
-            const Cut &cut = m_cuts[at];
+        for (const auto end = nextCut + state.periodCount; nextCut != end; ++nextCut) {
+            const Cut &cut = *nextCut;
             out.periods.push_back(Period{
                 Date{cut.from}, Date{cut.to}, static_cast<int>((cut.to - cut.from).count() + 1),
                 cut.principal, periodRate(state, cut.statutory), cut.interest});
