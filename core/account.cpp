@@ -123,40 +123,39 @@ struct InvoiceState {
 
 // Invoice numbers to their indices: open addressing over one array, so that an account of
 // 100 000 invoices costs one allocation rather than one per invoice, and a look-up compares
-// stored hashes before it reads an invoice's number. A slot is 8 bytes, and numbers are looked
-// up in batches whose first slots are all read before any is compared: on a large account each
-// look-up misses the cache, and a batch waits for its misses together rather than one after
-// another.
+// stored hashes before it reads an invoice's number. A slot is 8 bytes, so that the table of a
+// large account stays in the cache the named payments look it up from.
 class NumberIndex {
 public:
-    // Indexes the invoices by their numbers. Returns the first invoice whose number an earlier
-    // one already has, if any; that one stays out of the index.
-    std::optional<Position> addAll(const std::vector<Invoice> &invoices) {
+    void reserve(std::size_t count) {
         std::size_t size = 16;
-        while (size < 2 * invoices.size()) size *= 2;
+        while (size < 2 * count) size *= 2;
         m_slots.assign(size, Slot{});
         m_mask = size - 1;
-        std::optional<Position> duplicate;
-        inBatches(
-            invoices.size(), [&](std::size_t i) { return &invoices[i].number; },
-            [&](std::size_t i, std::size_t hash, Slot ahead) {
-                const auto index = static_cast<Position>(i);
-                if (!insert(index, hash, ahead, invoices) && !duplicate) duplicate = index;
-            });
-        return duplicate;
     }
 
-    // The invoice each payment names, or kNone where it names none or one not in the account.
-    std::vector<Position> findAll(const std::vector<Payment> &payments,
-                                  const std::vector<Invoice> &invoices) const {
-        std::vector<Position> named(payments.size(), kNone);
-        inBatches(
-            payments.size(),
-            [&](std::size_t p) { return payments[p].invoice ? &*payments[p].invoice : nullptr; },
-            [&](std::size_t p, std::size_t hash, Slot ahead) {
-                named[p] = find(*payments[p].invoice, hash, ahead, invoices);
-            });
-        return named;
+    // Adds invoice `index` under `number`; returns the invoice already there under it, if any.
+    std::optional<Position> add(std::string_view number, Position index,
+                                const std::vector<Invoice> &invoices) {
+        const std::size_t hash = std::hash<std::string_view>{}(number);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            Slot &slot = m_slots[at];
+            if (slot.index == kNone) {
+                slot = Slot{static_cast<std::uint32_t>(hash), index};
+                return std::nullopt;
+            }
+            if (matches(slot, hash, number, invoices)) return slot.index;
+        }
+    }
+
+    std::optional<Position> find(std::string_view number,
+                                 const std::vector<Invoice> &invoices) const {
+        const std::size_t hash = std::hash<std::string_view>{}(number);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const Slot &slot = m_slots[at];
+            if (slot.index == kNone) return std::nullopt;
+            if (matches(slot, hash, number, invoices)) return slot.index;
+        }
     }
 
 private:
@@ -164,52 +163,6 @@ private:
         std::uint32_t hash = 0;  // the low half of the number's hash
         Position index = kNone;
     };
-
-    // Calls visit(k, hash, first slot) for each k below count whose number is not null, the
-    // first slots of a batch read before the batch is visited.
-    template <typename NumberOf, typename Visit>
-    void inBatches(std::size_t count, NumberOf numberOf, Visit visit) const {
-        constexpr std::size_t kBatch = 16;
-        std::array<std::size_t, kBatch> items{}, hashes{};
-        std::array<Slot, kBatch> ahead{};
-        for (std::size_t begin = 0; begin < count; begin += kBatch) {
-            std::size_t taken = 0;
-            for (std::size_t k = begin; k < std::min(count, begin + kBatch); ++k) {
-                const std::string *number = numberOf(k);
-                if (!number) continue;
-                items[taken] = k;
-                hashes[taken] = std::hash<std::string_view>{}(*number);
-                ahead[taken] = m_slots[hashes[taken] & m_mask];
-                ++taken;
-            }
-            for (std::size_t t = 0; t < taken; ++t) visit(items[t], hashes[t], ahead[t]);
-        }
-    }
-
-    // A filled slot never changes, so a filled slot read ahead is still true; an empty one may
-    // have been filled since by an invoice of the same batch.
-    bool insert(Position index, std::size_t hash, Slot ahead,
-                const std::vector<Invoice> &invoices) {
-        std::size_t at = hash & m_mask;
-        for (Slot slot = ahead.index == kNone ? m_slots[at] : ahead;; slot = m_slots[at]) {
-            if (slot.index == kNone) {
-                m_slots[at] = Slot{static_cast<std::uint32_t>(hash), index};
-                return true;
-            }
-            if (matches(slot, hash, invoices[index].number, invoices)) return false;
-            at = (at + 1) & m_mask;
-        }
-    }
-
-    Position find(std::string_view number, std::size_t hash, Slot ahead,
-                  const std::vector<Invoice> &invoices) const {
-        std::size_t at = hash & m_mask;
-        for (Slot slot = ahead;; slot = m_slots[at]) {
-            if (slot.index == kNone) return kNone;
-            if (matches(slot, hash, number, invoices)) return slot.index;
-            at = (at + 1) & m_mask;
-        }
-    }
 
     static bool matches(const Slot &slot, std::size_t hash, std::string_view number,
                         const std::vector<Invoice> &invoices) {
@@ -327,10 +280,10 @@ bool Engine::validate() {
         return refuse(std::nullopt, "Účet má víc faktur nebo úhrad, než program spočítá.");
     }
     m_states.resize(account.invoices.size());
-    const std::optional<Position> duplicate = m_byNumber.addAll(account.invoices);
+    m_byNumber.reserve(account.invoices.size());
     for (Position i = 0; i < account.invoices.size(); ++i) {
         const Invoice &invoice = account.invoices[i];
-        if (i == duplicate) {
+        if (m_byNumber.add(invoice.number, i, account.invoices)) {
             return refuse(i, "Číslo faktury „" + invoice.number + "“ je v účtu dvakrát.");
         }
         if (!isUsableDate(invoice.dueDate)) {
@@ -358,7 +311,7 @@ bool Engine::validate() {
             state.halfYearly = changesEveryHalfYear(m_statutory[state.statutory]);
         }
     }
-    m_named = m_byNumber.findAll(account.payments, account.invoices);
+    m_named.assign(account.payments.size(), kNone);
     for (std::size_t p = 0; p < account.payments.size(); ++p) {
         const Payment &payment = account.payments[p];
         auto which = [p] { return "Úhrada č. " + std::to_string(p + 1); };
@@ -368,10 +321,14 @@ bool Engine::validate() {
         if (payment.amount < 0 || payment.amount > kMaxAmount) {
             return refuse(std::nullopt, which() + ": částka leží mimo 0 až 999 999 999 999,99 Kč.");
         }
-        if (payment.invoice && m_named[p] == kNone) {
-            return refuse(std::nullopt, which() + " ze dne " + czechText(payment.date) +
-                                            " jmenuje fakturu „" + *payment.invoice +
-                                            "“, která v účtu není.");
+        if (payment.invoice) {
+            const auto named = m_byNumber.find(*payment.invoice, account.invoices);
+            if (!named) {
+                return refuse(std::nullopt, which() + " ze dne " + czechText(payment.date) +
+                                                " jmenuje fakturu „" + *payment.invoice +
+                                                "“, která v účtu není.");
+            }
+            m_named[p] = *named;
         }
     }
     m_byDueDate.resize(m_states.size());
