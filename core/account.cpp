@@ -99,6 +99,7 @@ struct InvoiceState {
     sys_days firstDay;       // the first day of interest
     sys_days firstDelayDay;  // the day after the due date: it chooses the statutory rate
     sys_days nextDay;        // the first day not yet cut into periods
+    Money amount = 0;        // the invoice's principal before any payment
     Money principal = 0;
     Money interestAccrued = 0;  // kept within kMaxFigure as it grows
     Money interestPaid = 0;
@@ -261,7 +262,10 @@ private:
     std::vector<ByDueDate> m_byDueDate;  // the order unnamed payments go in
     std::size_t m_nextUnpaid = 0;        // into m_byDueDate: the ones before are paid in full
     NumberIndex m_byNumber;
-    std::vector<Position> m_named;  // per payment: the invoice it names, or kNone
+    // The payments to take, read once from the account as they are checked; and the ones dated
+    // after "ke dni", which are not counted.
+    std::vector<Due> m_order;
+    std::vector<Position> m_afterAsOf;
     std::vector<Cut> m_cuts;
     std::vector<PaymentPart> m_parts;  // in the order the payments are taken
     // Every statutory rate the account meets, once: an account's invoices share a few due dates
@@ -301,6 +305,7 @@ bool Engine::validate() {
         state.firstDelayDay = state.due + days{1};
         state.firstDay = account.dueDateIsDelayDay ? state.due : state.firstDelayDay;
         state.nextDay = state.firstDay;
+        state.amount = invoice.amount;
         state.principal = invoice.amount;
         state.rateValue = invoice.rate.value;
         state.rateUnit = invoice.rate.unit;
@@ -311,8 +316,8 @@ bool Engine::validate() {
             state.halfYearly = changesEveryHalfYear(m_statutory[state.statutory]);
         }
     }
-    m_named.assign(account.payments.size(), kNone);
-    for (std::size_t p = 0; p < account.payments.size(); ++p) {
+    m_order.reserve(account.payments.size());
+    for (Position p = 0; p < account.payments.size(); ++p) {
         const Payment &payment = account.payments[p];
         auto which = [p] { return "Úhrada č. " + std::to_string(p + 1); };
         if (!isUsableDate(payment.date)) {
@@ -321,16 +326,25 @@ bool Engine::validate() {
         if (payment.amount < 0 || payment.amount > kMaxAmount) {
             return refuse(std::nullopt, which() + ": částka leží mimo 0 až 999 999 999 999,99 Kč.");
         }
+        Position named = kNone;
         if (payment.invoice) {
-            const auto named = m_byNumber.find(*payment.invoice, account.invoices);
-            if (!named) {
+            const auto found = m_byNumber.find(*payment.invoice, account.invoices);
+            if (!found) {
                 return refuse(std::nullopt, which() + " ze dne " + czechText(payment.date) +
                                                 " jmenuje fakturu „" + *payment.invoice +
                                                 "“, která v účtu není.");
             }
-            m_named[p] = *named;
+            named = *found;
+        }
+        const sys_days day{payment.date};
+        if (day > m_asOf) {
+            m_afterAsOf.push_back(p);
+        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
+            m_order.push_back(Due{day, p, named, payment.amount});
         }
     }
+    // Payments of one day are taken in the order listed.
+    sortByDay(m_order, [](const Due &due) { return due.day; });
     m_byDueDate.resize(m_states.size());
     for (Position i = 0; i < m_states.size(); ++i) m_byDueDate[i] = ByDueDate{m_states[i].due, i};
     sortByDay(m_byDueDate, [](const ByDueDate &entry) { return entry.due; });
@@ -473,26 +487,14 @@ StatementResult Engine::run() {
     Statement statement;
     statement.payments.resize(account.payments.size());
 
-    // Payments of one day are taken in the order listed.
-    std::vector<Due> order;
-    order.reserve(account.payments.size());
-    for (Position p = 0; p < account.payments.size(); ++p) {
-        const Payment &payment = account.payments[p];
-        const sys_days day{payment.date};
-        if (day > m_asOf) {
-            statement.payments[p].counted = false;
-        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
-            order.push_back(Due{day, p, m_named[p], payment.amount});
-        }
-    }
-    sortByDay(order, [](const Due &due) { return due.day; });
+    for (const Position p : m_afterAsOf) statement.payments[p].counted = false;
 
     // Most invoices end with a few periods and most payments pay one invoice.
     m_cuts.reserve(3 * account.invoices.size());
     m_parts.reserve(account.payments.size());
     std::vector<PartsOf> partsOf(account.payments.size());
     Wide overpayment = 0;
-    for (const Due &due : order) {
+    for (const Due &due : m_order) {
         const auto first = static_cast<Position>(m_parts.size());
         Money left = due.amount;
         if (due.named != kNone && !credit(due.named, due.day, left)) {
@@ -562,7 +564,7 @@ StatementResult Engine::run() {
         out.interestPaid = state.interestPaid;
         out.interestRemaining = out.interestAccrued - out.interestPaid;
         out.principalRemaining = state.principal;
-        out.principalPaid = account.invoices[i].amount - state.principal;
+        out.principalPaid = state.amount - state.principal;
         out.costsClaimed = state.costsClaimed;
         out.costsPaid = state.costsPaid;
         out.costsRemaining = state.costsClaimed - state.costsPaid;
