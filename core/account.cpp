@@ -69,8 +69,10 @@ Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t d
 // A statutory rate is hundredths of a percent per year; the formulas take millionths.
 constexpr RateMicros kMicrosPerHundredth = 10'000;
 
-// Positions of invoices, payments and the engine's own records stay below 2^31 (checked first),
-// so 32 bits hold them and keep the records the engine sweeps small.
+// Positions of invoices and payments stay below 2^31 (checked first), so 32 bits hold them and
+// keep the records the engine sweeps small. The periods and payment parts a statement holds
+// grow with its invoices and payments; 2^32 of them would need far more memory than a machine
+// has for the account itself.
 using Position = std::uint32_t;
 constexpr std::size_t kMaxItems = std::size_t{1} << 31;
 constexpr Position kNone = std::numeric_limits<Position>::max();
@@ -124,8 +126,8 @@ struct InvoiceState {
 
 // Invoice numbers to their indices: open addressing over one array, so that an account of
 // 100 000 invoices costs one allocation rather than one per invoice, and a look-up compares
-// stored hashes before it reads an invoice's number. A slot is 8 bytes, so that the table of a
-// large account stays in the cache the named payments look it up from.
+// stored hashes before it reads an invoice's number. A slot is 8 bytes: the smaller the table,
+// the more of it the cache holds while the named payments are looked up.
 class NumberIndex {
 public:
     void reserve(std::size_t count) {
