@@ -1,7 +1,8 @@
 // The cost of computing a debtor's account against the number of its invoices, and per invoice
 // against the main window's single recalculation. The run ends with the two ratios that must
 // stay low: 100 000 invoices against 10 000 (linear: about 10×) and one invoice of the large
-// account against one recalculation.
+// account against one recalculation. A third line gives the first ratio for a mere copy of the
+// statement: what the machine's memory makes of the larger size whatever the engine does.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -106,6 +107,26 @@ void BM_Statement(benchmark::State &state) {
 }
 BENCHMARK(BM_Statement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// What the memory alone costs at each size: a copy of the finished statement, made and freed,
+// with nothing computed. Every engine writes the statement and its caller frees it. The
+// statement of 10 000 invoices (with the account and the engine's own arrays) fits in the
+// processor's caches and the one of 100 000 does not, so the ratio of these two is the floor
+// under the first ratio on the machine the benchmark runs on.
+void BM_StatementCopy(benchmark::State &state) {
+    const Account account = makeAccount(static_cast<int>(state.range(0)));
+    const StatementResult once = computeStatement(account, rates());
+    if (!once.ok()) {
+        state.SkipWithError(once.refusal->reason.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Statement copy = *once.statement;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StatementCopy)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // The main window's own recalculation, as bench_core measures it.
 void BM_MainWindowRecalculation(benchmark::State &state) {
     const NumberFormat format = czechNumberFormat();
@@ -144,6 +165,12 @@ public:
             "one invoice with 3 payments: %.0f ns, the main window's recalculation: "
             "%.0f ns, %.2f× (at most 10×)\n",
             perInvoice * 1e9, recalculation * 1e9, perInvoice / recalculation);
+        const double copySmall = at("BM_StatementCopy/10000");
+        const double copyLarge = at("BM_StatementCopy/100000");
+        if (copySmall > 0 && copyLarge > 0) {
+            std::printf("copying the statement alone, 100 000 against 10 000 invoices: %.2f×\n",
+                        copyLarge / copySmall);
+        }
     }
 
 private:

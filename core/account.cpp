@@ -1,9 +1,12 @@
 #include "core/account.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace korvato::account {
@@ -64,23 +67,57 @@ Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t d
 }
 
 // A statutory rate is hundredths of a percent per year; the formulas take millionths.
-PeriodRate periodRateOf(StatutoryRate &&rate) {
-    const RateMicros value = RateMicros{rate.rate} * 10'000;
-    return PeriodRate{value, RateUnit::PercentPerYear, std::move(rate)};
-}
+constexpr RateMicros kMicrosPerHundredth = 10'000;
 
+// Positions of invoices and payments stay below 2^31 (checked first), so 32 bits hold them and
+// keep the records the engine sweeps small. The periods and payment parts a statement holds
+// grow with its invoices and payments; 2^32 of them would need far more memory than a machine
+// has for the account itself.
+using Position = std::uint32_t;
+constexpr std::size_t kMaxItems = std::size_t{1} << 31;
+constexpr Position kNone = std::numeric_limits<Position>::max();
+
+// A rate of the invoice's own, not a statutory one.
+constexpr Position kContractual = kNone;
+
+// One period as the engine cuts it. The periods of all invoices go into one array in the order
+// they are cut, which is the order of the payment days, and become the invoices' vectors only at
+// the end, one allocation each, in the order the statement is later freed. Growing a vector per
+// invoice while the payments jump between invoices cost an allocation and a move per period and
+// scattered the statement over the heap.
+struct Cut {
+    sys_days from;
+    sys_days to;
+    Money principal = 0;
+    Money interest = 0;
+    Position statutory = kContractual;  // into Engine::m_statutory
+    Position invoice = 0;
+};
+
+// What the payments' loop needs of an invoice, and nothing else, so that the invoices it is
+// working on stay in the cache: the invoices themselves, with their strings, are not read there.
 struct InvoiceState {
     sys_days due;
     sys_days firstDay;       // the first day of interest
     sys_days firstDelayDay;  // the day after the due date: it chooses the statutory rate
     sys_days nextDay;        // the first day not yet cut into periods
-    bool costsArisen = false;
+    Money amount = 0;        // the invoice's principal before any payment
     Money principal = 0;
-    Wide interestAccrued = 0;
+    Money interestAccrued = 0;  // kept within kMaxFigure as it grows
     Money interestPaid = 0;
     Money costsClaimed = 0;
     Money costsPaid = 0;
-    std::vector<Period> periods;
+    RateMicros rateValue = 0;  // a contractual rate
+    RateUnit rateUnit = RateUnit::PercentPerYear;
+    // A statutory rate of a fixed regime for the whole delay, or of a regime that follows the
+    // half-years the rate of the first one: into Engine::m_statutory.
+    Position statutory = kContractual;
+    bool halfYearly = false;
+    bool costsArisen = false;
+    Position periodCount = 0;
+    // The rate that runs after "ke dni" and the interest of one more day, while principal remains.
+    Position runningStatutory = kContractual;
+    Money interestPerFurtherDay = 0;
 
     Wide unpaid() const {
         return Wide(costsClaimed - costsPaid) + interestAccrued - interestPaid + principal;
@@ -89,7 +126,8 @@ struct InvoiceState {
 
 // Invoice numbers to their indices: open addressing over one array, so that an account of
 // 100 000 invoices costs one allocation rather than one per invoice, and a look-up compares
-// stored hashes before it reads an invoice's number.
+// stored hashes before it reads an invoice's number. A slot is 8 bytes: the smaller the table,
+// the more of it the cache holds while the named payments are looked up.
 class NumberIndex {
 public:
     void reserve(std::size_t count) {
@@ -100,49 +138,74 @@ public:
     }
 
     // Adds invoice `index` under `number`; returns the invoice already there under it, if any.
-    std::optional<std::size_t> add(std::string_view number, std::size_t index,
-                                   const std::vector<Invoice> &invoices) {
+    std::optional<Position> add(std::string_view number, Position index,
+                                const std::vector<Invoice> &invoices) {
         const std::size_t hash = std::hash<std::string_view>{}(number);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
-            if (slot.index == kEmpty) {
-                slot = Slot{hash, index};
+            if (slot.index == kNone) {
+                slot = Slot{static_cast<std::uint32_t>(hash), index};
                 return std::nullopt;
             }
-            if (slot.hash == hash && invoices[slot.index].number == number) return slot.index;
+            if (matches(slot, hash, number, invoices)) return slot.index;
         }
     }
 
-    std::optional<std::size_t> find(std::string_view number,
-                                    const std::vector<Invoice> &invoices) const {
+    std::optional<Position> find(std::string_view number,
+                                 const std::vector<Invoice> &invoices) const {
         const std::size_t hash = std::hash<std::string_view>{}(number);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const Slot &slot = m_slots[at];
-            if (slot.index == kEmpty) return std::nullopt;
-            if (slot.hash == hash && invoices[slot.index].number == number) return slot.index;
+            if (slot.index == kNone) return std::nullopt;
+            if (matches(slot, hash, number, invoices)) return slot.index;
         }
     }
 
 private:
-    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
     struct Slot {
-        std::size_t hash = 0;
-        std::size_t index = kEmpty;
+        std::uint32_t hash = 0;  // the low half of the number's hash
+        Position index = kNone;
     };
+
+    static bool matches(const Slot &slot, std::size_t hash, std::string_view number,
+                        const std::vector<Invoice> &invoices) {
+        return slot.hash == static_cast<std::uint32_t>(hash) &&
+               invoices[slot.index].number == number;
+    }
+
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
 };
 
-// A day and a position in one integer: sorted, they give the days in order and, within a
-// day, the order listed. Positions stay below 2^31 (checked before).
-std::int64_t dayAndPosition(sys_days day, std::size_t position) {
-    return std::int64_t{day.time_since_epoch().count()} * (std::int64_t{1} << 32) +
-           static_cast<std::int64_t>(position);
+// Sorts `items` by the day `dayOf` gives, keeping the order they come in within a day. Two
+// counting passes of 11 bits each cover every usable date (fewer than 2^22 days), so a large
+// account costs linear time where a comparison sort would grow by a logarithm and jump about
+// memory as it goes.
+template <typename Item, typename DayOf>
+void sortByDay(std::vector<Item> &items, DayOf dayOf) {
+    if (items.size() < 2) return;
+    sys_days low = dayOf(items.front()), high = low;
+    for (const Item &item : items) {
+        low = std::min(low, dayOf(item));
+        high = std::max(high, dayOf(item));
+    }
+    const auto range = static_cast<std::uint64_t>((high - low).count());
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::vector<Item> sorted(items.size());
+    for (int shift = 0; (range >> shift) != 0; shift += kBits) {
+        auto bucket = [&](const Item &item) {
+            return (static_cast<std::uint64_t>((dayOf(item) - low).count()) >> shift) &
+                   (kBuckets - 1);
+        };
+        std::array<std::size_t, kBuckets> start{};
+        for (const Item &item : items) ++start[bucket(item)];
+        std::size_t sum = 0;
+        for (std::size_t &at : start) sum += std::exchange(at, sum);
+        for (const Item &item : items) sorted[start[bucket(item)]++] = item;
+        items.swap(sorted);
+    }
 }
-
-std::size_t positionOf(std::int64_t key) { return static_cast<std::size_t>(key & 0xFFFF'FFFF); }
-
-constexpr std::size_t kMaxItems = std::size_t{1} << 31;
 
 class Engine {
 public:
@@ -151,12 +214,34 @@ public:
     StatementResult run();
 
 private:
+    // A payment as the loop takes it: what the loop needs travels with it through the sort, so
+    // that the loop reads the payments in one sweep rather than jumping about the account's list.
+    struct Due {
+        sys_days day;
+        Position position;  // in the account's list
+        Position named;     // the invoice the payment names, or kNone
+        Money amount;
+    };
+    struct ByDueDate {
+        sys_days due;
+        Position invoice;
+    };
+    // Where a payment's parts lie in m_parts.
+    struct PartsOf {
+        Position first = 0;
+        Position count = 0;
+    };
+
     bool validate();
-    bool accrue(std::size_t index, sys_days day);
-    bool credit(std::size_t index, sys_days day, Money &left, PaymentStatement &payment);
-    bool creditUnnamed(sys_days day, Money &left, PaymentStatement &payment);
-    bool rateOn(std::size_t index, sys_days day, sys_days until, PeriodRate &rate,
+    bool accrue(Position index, sys_days day);
+    bool credit(Position index, sys_days day, Money &left);
+    bool creditUnnamed(sys_days day, Money &left);
+    bool rateOn(Position index, sys_days day, sys_days until, Position &statutory,
                 std::optional<sys_days> &next);
+    bool statutoryOn(Position index, sys_days day, Position &statutory);
+    // A rate's value and unit, without the statutory rate's basis.
+    std::pair<RateMicros, RateUnit> rateOf(const InvoiceState &state, Position statutory) const;
+    PeriodRate periodRate(const InvoiceState &state, Position statutory) const;
 
     bool refuse(std::optional<std::size_t> invoice, std::string reason) {
         m_refusal = Refusal{invoice, std::move(reason)};
@@ -176,11 +261,20 @@ private:
     const RateTable &m_rates;
     sys_days m_asOf;
     std::vector<InvoiceState> m_states;
-    std::vector<std::int64_t> m_byDueDate;  // the order unnamed payments go in: dayAndPosition
-    std::size_t m_nextUnpaid = 0;           // into m_byDueDate: the ones before are paid in full
+    std::vector<ByDueDate> m_byDueDate;  // the order unnamed payments go in
+    std::size_t m_nextUnpaid = 0;        // into m_byDueDate: the ones before are paid in full
     NumberIndex m_byNumber;
-    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> m_named;  // per payment: the invoice it names, or kNone
+    // The payments to take, read once from the account as they are checked; and the ones dated
+    // after "ke dni", which are not counted.
+    std::vector<Due> m_order;
+    std::vector<Position> m_afterAsOf;
+    std::vector<Cut> m_cuts;
+    std::vector<PaymentPart> m_parts;  // in the order the payments are taken
+    // Every statutory rate the account meets, once: an account's invoices share a few due dates
+    // and half-years, and the table is searched and the decree copied once for each of them,
+    // not once per period. Keyed by the due date and the half-year the rate is for.
+    std::vector<StatutoryRate> m_statutory;
+    std::unordered_map<std::int64_t, Position> m_statutoryFound;
     std::optional<Refusal> m_refusal;
 };
 
@@ -193,7 +287,7 @@ bool Engine::validate() {
     }
     m_states.resize(account.invoices.size());
     m_byNumber.reserve(account.invoices.size());
-    for (std::size_t i = 0; i < account.invoices.size(); ++i) {
+    for (Position i = 0; i < account.invoices.size(); ++i) {
         const Invoice &invoice = account.invoices[i];
         if (m_byNumber.add(invoice.number, i, account.invoices)) {
             return refuse(i, "Číslo faktury „" + invoice.number + "“ je v účtu dvakrát.");
@@ -208,19 +302,24 @@ bool Engine::validate() {
             (invoice.rate.value < 0 || invoice.rate.value > kMaxRateMicros)) {
             return refuseInvoice(i, "sazba leží mimo 0 až 999 999,999999");
         }
-        if (invoice.rate.statutory) {
-            const StatutoryRateResult rate = statutoryRateFor(m_rates, invoice.dueDate);
-            if (!rate.ok()) return refuseInvoice(i, rateUnknownReason(*rate.unknown));
-        }
         InvoiceState &state = m_states[i];
         state.due = sys_days{invoice.dueDate};
         state.firstDelayDay = state.due + days{1};
         state.firstDay = account.dueDateIsDelayDay ? state.due : state.firstDelayDay;
         state.nextDay = state.firstDay;
+        state.amount = invoice.amount;
         state.principal = invoice.amount;
+        state.rateValue = invoice.rate.value;
+        state.rateUnit = invoice.rate.unit;
+        if (invoice.rate.statutory) {
+            // The rate of the first day of delay: the one the whole delay bears, or under the
+            // half-yearly regime the first of its rates.
+            if (!statutoryOn(i, state.firstDelayDay, state.statutory)) return false;
+            state.halfYearly = changesEveryHalfYear(m_statutory[state.statutory]);
+        }
     }
-    m_named.assign(account.payments.size(), kNone);
-    for (std::size_t p = 0; p < account.payments.size(); ++p) {
+    m_order.reserve(account.payments.size());
+    for (Position p = 0; p < account.payments.size(); ++p) {
         const Payment &payment = account.payments[p];
         auto which = [p] { return "Úhrada č. " + std::to_string(p + 1); };
         if (!isUsableDate(payment.date)) {
@@ -229,48 +328,71 @@ bool Engine::validate() {
         if (payment.amount < 0 || payment.amount > kMaxAmount) {
             return refuse(std::nullopt, which() + ": částka leží mimo 0 až 999 999 999 999,99 Kč.");
         }
+        Position named = kNone;
         if (payment.invoice) {
-            const auto named = m_byNumber.find(*payment.invoice, account.invoices);
-            if (!named) {
+            const auto found = m_byNumber.find(*payment.invoice, account.invoices);
+            if (!found) {
                 return refuse(std::nullopt, which() + " ze dne " + czechText(payment.date) +
                                                 " jmenuje fakturu „" + *payment.invoice +
                                                 "“, která v účtu není.");
             }
-            m_named[p] = *named;
+            named = *found;
+        }
+        const sys_days day{payment.date};
+        if (day > m_asOf) {
+            m_afterAsOf.push_back(p);
+        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
+            m_order.push_back(Due{day, p, named, payment.amount});
         }
     }
-    m_byDueDate.resize(account.invoices.size());
-    for (std::size_t i = 0; i < m_states.size(); ++i) {
-        m_byDueDate[i] = dayAndPosition(m_states[i].due, i);
+    // Payments of one day are taken in the order listed.
+    sortByDay(m_order, [](const Due &due) { return due.day; });
+    m_byDueDate.resize(m_states.size());
+    for (Position i = 0; i < m_states.size(); ++i) m_byDueDate[i] = ByDueDate{m_states[i].due, i};
+    sortByDay(m_byDueDate, [](const ByDueDate &entry) { return entry.due; });
+    return true;
+}
+
+// The statutory rate invoice `index` bears on `day`, looked up in the table once per due date
+// and half-year.
+bool Engine::statutoryOn(Position index, sys_days day, Position &statutory) {
+    const InvoiceState &state = m_states[index];
+    // A day before the delay began takes the rate of its first day; the next 1 Jan or 1 Jul
+    // names the half-year.
+    const sys_days halfYear{nextHalfYearStart(Date{std::max(day, state.firstDelayDay)})};
+    const std::int64_t key =
+        std::int64_t{state.due.time_since_epoch().count()} * (std::int64_t{1} << 32) +
+        std::int64_t{halfYear.time_since_epoch().count()};
+    if (const auto known = m_statutoryFound.find(key); known != m_statutoryFound.end()) {
+        statutory = known->second;
+        return true;
     }
-    std::sort(m_byDueDate.begin(), m_byDueDate.end());
+    StatutoryRateResult found =
+        statutoryRateOn(m_rates, m_account.invoices[index].dueDate, Date{day});
+    if (!found.ok()) return refuseInvoice(index, rateUnknownReason(*found.unknown));
+    statutory = static_cast<Position>(m_statutory.size());
+    m_statutory.push_back(std::move(*found.rate));
+    m_statutoryFound.emplace(key, statutory);
     return true;
 }
 
 // The rate of invoice `index` on `day`, and the first later day up to `until` it changes on
 // (none: it stays). Half-years after `until` are not looked at: a delay paid off long ago must
 // not need rates the table does not have yet.
-bool Engine::rateOn(std::size_t index, sys_days day, sys_days until, PeriodRate &rate,
+bool Engine::rateOn(Position index, sys_days day, sys_days until, Position &statutory,
                     std::optional<sys_days> &next) {
-    const Invoice &invoice = m_account.invoices[index];
-    next.reset();
-    if (!invoice.rate.statutory) {
-        rate = PeriodRate{invoice.rate.value, invoice.rate.unit, std::nullopt};
-        return true;
-    }
-    StatutoryRateResult found = statutoryRateOn(m_rates, invoice.dueDate, Date{day});
-    if (!found.ok()) return refuseInvoice(index, rateUnknownReason(*found.unknown));
-    const bool halfYearly = changesEveryHalfYear(*found.rate);
-    const int value = found.rate->rate;
-    rate = periodRateOf(std::move(*found.rate));
-    if (!halfYearly) return true;
-    // A half-year whose repo rate gives the same rate is no change: the period runs on.
     const InvoiceState &state = m_states[index];
+    next.reset();
+    statutory = state.statutory;
+    if (!state.halfYearly) return true;
+    if (!statutoryOn(index, day, statutory)) return false;
+    const int value = m_statutory[statutory].rate;
+    // A half-year whose repo rate gives the same rate is no change: the period runs on.
     sys_days boundary{nextHalfYearStart(Date{std::max(day, state.firstDelayDay)})};
     while (boundary <= until) {
-        const StatutoryRateResult then = statutoryRateOn(m_rates, invoice.dueDate, Date{boundary});
-        if (!then.ok()) return refuseInvoice(index, rateUnknownReason(*then.unknown));
-        if (then.rate->rate != value) {
+        Position then = kContractual;
+        if (!statutoryOn(index, boundary, then)) return false;
+        if (m_statutory[then].rate != value) {
             next = boundary;
             return true;
         }
@@ -279,8 +401,21 @@ bool Engine::rateOn(std::size_t index, sys_days day, sys_days until, PeriodRate 
     return true;
 }
 
+std::pair<RateMicros, RateUnit> Engine::rateOf(const InvoiceState &state,
+                                               Position statutory) const {
+    if (statutory == kContractual) return {state.rateValue, state.rateUnit};
+    return {RateMicros{m_statutory[statutory].rate} * kMicrosPerHundredth,
+            RateUnit::PercentPerYear};
+}
+
+PeriodRate Engine::periodRate(const InvoiceState &state, Position statutory) const {
+    const auto [value, unit] = rateOf(state, statutory);
+    if (statutory == kContractual) return PeriodRate{value, unit, std::nullopt};
+    return PeriodRate{value, unit, m_statutory[statutory]};
+}
+
 // Cuts the invoice's interest into periods up to and including `day`.
-bool Engine::accrue(std::size_t index, sys_days day) {
+bool Engine::accrue(Position index, sys_days day) {
     InvoiceState &state = m_states[index];
     if (day < state.firstDay) return true;
     if (!state.costsArisen) {
@@ -294,19 +429,19 @@ bool Engine::accrue(std::size_t index, sys_days day) {
         return true;
     }
     while (state.nextDay <= day) {
-        PeriodRate rate;
+        Position statutory = kContractual;
         std::optional<sys_days> next;
-        if (!rateOn(index, state.nextDay, day, rate, next)) return false;
+        if (!rateOn(index, state.nextDay, day, statutory, next)) return false;
         const sys_days to = next ? *next - days{1} : day;
         const std::int64_t count = (to - state.nextDay).count() + 1;
-        const Wide interest = interestFor(state.principal, rate.value, rate.unit, count);
-        state.interestAccrued += interest;
-        if (state.interestAccrued > kMaxFigure) return refuseOverflow(index);
-        // Most invoices end with one or two periods: one allocation for them.
-        if (state.periods.empty()) state.periods.reserve(2);
-        state.periods.push_back(Period{Date{state.nextDay}, Date{to}, static_cast<int>(count),
-                                       state.principal, std::move(rate),
-                                       static_cast<Money>(interest)});
+        const auto [value, unit] = rateOf(state, statutory);
+        const Wide interest = interestFor(state.principal, value, unit, count);
+        const Wide accrued = state.interestAccrued + interest;
+        if (accrued > kMaxFigure) return refuseOverflow(index);
+        state.interestAccrued = static_cast<Money>(accrued);
+        m_cuts.push_back(Cut{state.nextDay, to, state.principal, static_cast<Money>(interest),
+                             statutory, index});
+        ++state.periodCount;
         state.nextDay = to + days{1};
     }
     return true;
@@ -315,38 +450,35 @@ bool Engine::accrue(std::size_t index, sys_days day) {
 // Credits what is `left` of a payment to one invoice: costs, then interest accrued up to and
 // including the payment day, then principal. Before the first day of interest only the
 // principal exists.
-bool Engine::credit(std::size_t index, sys_days day, Money &left, PaymentStatement &payment) {
+bool Engine::credit(Position index, sys_days day, Money &left) {
     if (!accrue(index, day)) return false;
     InvoiceState &state = m_states[index];
     PaymentPart part{index, 0, 0, 0};
     part.costs = std::min(left, state.costsClaimed - state.costsPaid);
     left -= part.costs;
     state.costsPaid += part.costs;
-    part.interest =
-        static_cast<Money>(std::min(Wide(left), state.interestAccrued - state.interestPaid));
+    part.interest = std::min(left, state.interestAccrued - state.interestPaid);
     left -= part.interest;
     state.interestPaid += part.interest;
     part.principal = std::min(left, state.principal);
     left -= part.principal;
     state.principal -= part.principal;
-    if (part.costs != 0 || part.interest != 0 || part.principal != 0) {
-        payment.parts.push_back(part);
-    }
+    if (part.costs != 0 || part.interest != 0 || part.principal != 0) m_parts.push_back(part);
     return true;
 }
 
 // An invoice paid in full stays paid: with no principal it bears no interest, and costs arise
 // only on an invoice that still has principal on its first day of interest. So the invoices
 // passed over here are never looked at again.
-bool Engine::creditUnnamed(sys_days day, Money &left, PaymentStatement &payment) {
+bool Engine::creditUnnamed(sys_days day, Money &left) {
     while (left > 0 && m_nextUnpaid < m_byDueDate.size()) {
-        const std::size_t index = positionOf(m_byDueDate[m_nextUnpaid]);
+        const Position index = m_byDueDate[m_nextUnpaid].invoice;
         if (!accrue(index, day)) return false;
         if (m_states[index].unpaid() == 0) {
             ++m_nextUnpaid;
             continue;
         }
-        if (!credit(index, day, left, payment)) return false;
+        if (!credit(index, day, left)) return false;
     }
     return true;
 }
@@ -357,41 +489,68 @@ StatementResult Engine::run() {
     Statement statement;
     statement.payments.resize(account.payments.size());
 
-    // Payments of one day are taken in the order listed. What the loop needs of each payment
-    // travels with it through the sort, so that the loop reads them in one sweep rather than
-    // jumping about the account's list.
-    struct Due {
-        std::int64_t key;  // dayAndPosition
-        Money amount;
-        std::size_t named;
-    };
-    std::vector<Due> order;
-    order.reserve(account.payments.size());
-    for (std::size_t p = 0; p < account.payments.size(); ++p) {
-        const Payment &payment = account.payments[p];
-        const sys_days day{payment.date};
-        if (day > m_asOf) {
-            statement.payments[p].counted = false;
-        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
-            order.push_back(Due{dayAndPosition(day, p), payment.amount, m_named[p]});
-        }
-    }
-    std::sort(order.begin(), order.end(), [](const Due &a, const Due &b) { return a.key < b.key; });
+    for (const Position p : m_afterAsOf) statement.payments[p].counted = false;
 
+    // Most invoices end with a few periods and most payments pay one invoice.
+    m_cuts.reserve(3 * account.invoices.size());
+    m_parts.reserve(account.payments.size());
+    std::vector<PartsOf> partsOf(account.payments.size());
     Wide overpayment = 0;
-    for (const Due &due : order) {
-        const std::size_t p = positionOf(due.key);
-        PaymentStatement &out = statement.payments[p];
-        const sys_days day{days{due.key >> 32}};
+    for (const Due &due : m_order) {
+        const auto first = static_cast<Position>(m_parts.size());
         Money left = due.amount;
-        if (due.named != kNone) {
-            if (!credit(due.named, day, left, out)) {
-                return StatementResult{std::nullopt, m_refusal};
-            }
+        if (due.named != kNone && !credit(due.named, due.day, left)) {
+            return StatementResult{std::nullopt, m_refusal};
         }
-        if (!creditUnnamed(day, left, out)) return StatementResult{std::nullopt, m_refusal};
-        out.overpayment = left;
+        if (!creditUnnamed(due.day, left)) return StatementResult{std::nullopt, m_refusal};
+        partsOf[due.position] = PartsOf{first, static_cast<Position>(m_parts.size()) - first};
+        if (left != 0) statement.payments[due.position].overpayment = left;
         overpayment += left;
+    }
+
+    // Every invoice up to "ke dni", and what runs after it.
+    for (Position i = 0; i < m_states.size(); ++i) {
+        if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
+        InvoiceState &state = m_states[i];
+        if (state.principal == 0) continue;
+        std::optional<sys_days> next;
+        const sys_days day = std::max(m_asOf, state.firstDay);
+        if (!rateOn(i, day, day, state.runningStatutory, next)) {
+            return StatementResult{std::nullopt, m_refusal};
+        }
+        const auto [value, unit] = rateOf(state, state.runningStatutory);
+        const Wide perDay = interestFor(state.principal, value, unit, 1);
+        if (perDay > kMaxFigure) {
+            refuseOverflow(i);
+            return StatementResult{std::nullopt, m_refusal};
+        }
+        state.interestPerFurtherDay = static_cast<Money>(perDay);
+    }
+
+    // The parts and the periods are put in the statement's order first, in passes whose reads
+    // or writes do not wait for one another, so that the statement is then built in one sweep:
+    // reading them scattered while allocating cost a cache miss per payment and per period on a
+    // large account.
+    std::vector<PaymentPart> parts;
+    parts.reserve(m_parts.size());
+    for (const PartsOf &of : partsOf) {
+        parts.insert(parts.end(), m_parts.begin() + of.first,
+                     m_parts.begin() + of.first + of.count);
+    }
+    std::vector<Position> cutStart(m_states.size());
+    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
+        cutStart[i] = std::exchange(sum, sum + m_states[i].periodCount);
+    }
+    std::vector<Cut> cuts(m_cuts.size());
+    for (const Cut &cut : m_cuts) cuts[cutStart[cut.invoice]++] = cut;
+
+    // The statement's vectors are allocated in the order they will be freed: the payments'
+    // parts, then each invoice's periods. Freeing a large statement then walks the heap once
+    // from one end to the other.
+    auto nextPart = parts.cbegin();
+    for (std::size_t p = 0; p < partsOf.size(); ++p) {
+        statement.payments[p].parts.assign(nextPart, nextPart + partsOf[p].count);
+        nextPart += partsOf[p].count;
     }
 
     Totals totals;
@@ -399,37 +558,30 @@ StatementResult Engine::run() {
     // Each invoice's figures are written once, here: a vector sized up front would be cleared
     // first and written again, twice the memory traffic on a large account.
     statement.invoices.reserve(account.invoices.size());
-    for (std::size_t i = 0; i < account.invoices.size(); ++i) {
-        if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
-        InvoiceState &state = m_states[i];
+    auto nextCut = cuts.cbegin();
+    for (Position i = 0; i < account.invoices.size(); ++i) {
+        const InvoiceState &state = m_states[i];
         InvoiceStatement &out = statement.invoices.emplace_back();
-        out.interestAccrued = static_cast<Money>(state.interestAccrued);
+        out.interestAccrued = state.interestAccrued;
         out.interestPaid = state.interestPaid;
         out.interestRemaining = out.interestAccrued - out.interestPaid;
         out.principalRemaining = state.principal;
-        out.principalPaid = account.invoices[i].amount - state.principal;
+        out.principalPaid = state.amount - state.principal;
         out.costsClaimed = state.costsClaimed;
         out.costsPaid = state.costsPaid;
         out.costsRemaining = state.costsClaimed - state.costsPaid;
         if (state.principal > 0) {
-            RunningRate running;
-            std::optional<sys_days> next;
-            const sys_days day = std::max(m_asOf, state.firstDay);
-            if (!rateOn(i, day, day, running.rate, next)) {
-                return StatementResult{std::nullopt, m_refusal};
-            }
-            running.changesEveryHalfYear =
-                running.rate.statutory && changesEveryHalfYear(*running.rate.statutory);
-            const Wide perDay =
-                interestFor(state.principal, running.rate.value, running.rate.unit, 1);
-            if (perDay > kMaxFigure) {
-                refuseOverflow(i);
-                return StatementResult{std::nullopt, m_refusal};
-            }
-            out.interestPerFurtherDay = static_cast<Money>(perDay);
-            out.runningRate = std::move(running);
+            out.interestPerFurtherDay = state.interestPerFurtherDay;
+            out.runningRate =
+                RunningRate{periodRate(state, state.runningStatutory), state.halfYearly};
         }
-        out.periods = std::move(state.periods);
+        out.periods.reserve(state.periodCount);
+        for (const auto end = nextCut + state.periodCount; nextCut != end; ++nextCut) {
+            const Cut &cut = *nextCut;
+            out.periods.push_back(Period{
+                Date{cut.from}, Date{cut.to}, static_cast<int>((cut.to - cut.from).count() + 1),
+                cut.principal, periodRate(state, cut.statutory), cut.interest});
+        }
         principal += out.principalRemaining;
         interest += out.interestRemaining;
         costs += out.costsRemaining;
