@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include "core/datetext.h"
 
 namespace korvato::account {
 
@@ -28,13 +29,6 @@ constexpr Wide kMicros = 1'000'000;
 // Within these years a day after any date is a date again, as in the statutory rate's reader.
 bool isUsableDate(Date date) {
     return date.ok() && date.year() >= year{1} && date.year() <= year{9999};
-}
-
-// "13. 12. 2026", as Czech prose writes dates.
-std::string czechText(Date date) {
-    return std::to_string(static_cast<unsigned>(date.day())) + ". " +
-           std::to_string(static_cast<unsigned>(date.month())) + ". " +
-           std::to_string(static_cast<int>(date.year()));
 }
 
 // The interest of `days` days, exactly, rounded once to haléře, half away from zero. The rate is
@@ -332,7 +326,7 @@ bool Engine::validate() {
         if (payment.invoice) {
             const auto found = m_byNumber.find(*payment.invoice, account.invoices);
             if (!found) {
-                return refuse(std::nullopt, which() + " ze dne " + czechText(payment.date) +
+                return refuse(std::nullopt, which() + " ze dne " + czechDateText(payment.date) +
                                                 " jmenuje fakturu „" + *payment.invoice +
                                                 "“, která v účtu není.");
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include "core/datetext.h"
 
 namespace korvato {
 
@@ -39,13 +40,6 @@ std::string quoted(std::string_view field) {
 std::string twoDigits(unsigned value) {
     return std::string{static_cast<char>('0' + value / 10 % 10),
                        static_cast<char>('0' + value % 10)};
-}
-
-// "2025-05-09", as the table file writes dates.
-std::string isoText(Date date) {
-    return std::to_string(static_cast<int>(date.year())) + "-" +
-           twoDigits(static_cast<unsigned>(date.month())) + "-" +
-           twoDigits(static_cast<unsigned>(date.day()));
 }
 
 // "3.50", as the table file writes rates.
@@ -351,7 +345,7 @@ CnbUpdateResult mergeCnbRates(const RateTable &table, std::string_view userFileT
         lines.push_back(rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
-    const std::string completeLine = "uplne-do " + isoText(update.completeUpTo);
+    const std::string completeLine = "uplne-do " + isoDateText(update.completeUpTo);
     const auto existing = completeUpToLine(lines);
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -367,7 +361,7 @@ CnbUpdateResult mergeCnbRates(const RateTable &table, std::string_view userFileT
     text += "# " + oneLine(note) + "\n";
     if (!existing) text += completeLine + "\n";
     for (const RepoRate &rate : update.newRepoRates) {
-        text += "repo " + isoText(rate.validFrom) + " " + fileRateText(rate.rate) + "\n";
+        text += "repo " + isoDateText(rate.validFrom) + " " + fileRateText(rate.rate) + "\n";
     }
     // What is written must read back as the table it is meant to be.
     const RateTableResult check = readRateTable(text, RateFileKind::User);

@@ -78,12 +78,6 @@ std::string paymentMessage(const Account &account, const std::vector<std::size_t
 
 }  // namespace
 
-std::string czechDateText(Date date) {
-    return std::to_string(static_cast<unsigned>(date.day())) + ". " +
-           std::to_string(static_cast<unsigned>(date.month())) + ". " +
-           std::to_string(static_cast<int>(date.year()));
-}
-
 std::string czechAmountText(Money amount) { return czechMoneyText(amount, true) + " Kč"; }
 
 std::vector<std::string> addressLines(const std::string &address) {

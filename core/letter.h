@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/account.h"
+#include "core/datetext.h"
 
 // The demand letter: what a creditor sends the debtor once the account is computed, a "Výzva
 // k úhradě", or before a lawsuit a "Předžalobní výzva" (§ 142a of the civil procedure code: the
@@ -92,7 +93,7 @@ Letter composeLetter(const account::Account &account, const account::Statement &
 
 // Czech texts the letter uses, for whoever shows the same figures: "13. 12. 2026",
 // "12 100,00 Kč".
-std::string czechDateText(Date date);
+using korvato::czechDateText;
 std::string czechAmountText(account::Money amount);
 
 // The address as lines: split at line ends and at ", ", blanks trimmed, empty parts left out.

@@ -3,45 +3,18 @@
 #include <vector>
 
 #include "core/checksums.h"
+#include "core/datetext.h"
 
 namespace korvato {
 
 namespace {
-
-// The next character of well-formed UTF-8 at `i`: its length in bytes, or 0 for a byte that
-// starts none (a stray continuation, an overlong form, a surrogate, beyond U+10FFFF, cut off).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) return 1;
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + k]);
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-}
 
 // The value split into what is written for each character, so that cutting at a limit never
 // splits a character or an escape.
 std::vector<std::string> escapedCharacters(std::string_view value) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < value.size();) {
-        const std::size_t length = utf8Length(value, i);
+        const std::size_t length = utf8CharLength(value, i);
         if (length == 0) {
             ++i;
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
+#include "core/datetext.h"
 
 namespace korvato {
 
@@ -40,40 +41,6 @@ std::string_view takeField(std::string_view &rest) {
     return field;
 }
 
-// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (s.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 // A field of the user's text quoted in a message, cut short at a character boundary.
 std::string quoted(std::string_view field) {
     constexpr std::size_t kMaxQuoted = 40;
@@ -88,25 +55,6 @@ std::string quoted(std::string_view field) {
     }
     out += "“";
     return out;
-}
-
-std::string twoDigits(unsigned value) {
-    return std::string{static_cast<char>('0' + value / 10 % 10),
-                       static_cast<char>('0' + value % 10)};
-}
-
-// "2025-05-09", as the file writes dates.
-std::string isoText(Date date) {
-    return std::to_string(static_cast<int>(date.year())) + "-" +
-           twoDigits(static_cast<unsigned>(date.month())) + "-" +
-           twoDigits(static_cast<unsigned>(date.day()));
-}
-
-// "9. 5. 2025", as Czech prose writes dates.
-std::string czechText(Date date) {
-    return std::to_string(static_cast<unsigned>(date.day())) + ". " +
-           std::to_string(static_cast<unsigned>(date.month())) + ". " +
-           std::to_string(static_cast<int>(date.year()));
 }
 
 // Hundredths written with `separator`: all decimals ("3,50") or without trailing zeros ("8").
@@ -207,8 +155,8 @@ bool overlaps(const RateRegime &a, const RateRegime &b) {
 }
 
 std::string periodText(const RateRegime &regime) {
-    return isoText(regime.from) + " až " +
-           (regime.until ? isoText(*regime.until) : std::string(kOpenEnd));
+    return isoDateText(regime.from) + " až " +
+           (regime.until ? isoDateText(*regime.until) : std::string(kOpenEnd));
 }
 
 class Reader {
@@ -362,9 +310,9 @@ std::optional<RateFileError> Reader::checkTable() {
     });
     for (std::size_t i = 1; i < rates.size(); ++i) {
         if (rates[i].validFrom == rates[i - 1].validFrom) {
-            return RateFileError{rates[i].line, "repo sazba ke dni " + isoText(rates[i].validFrom) +
-                                                    " už je uvedena na řádku " +
-                                                    std::to_string(rates[i - 1].line)};
+            return RateFileError{
+                rates[i].line, "repo sazba ke dni " + isoDateText(rates[i].validFrom) +
+                                   " už je uvedena na řádku " + std::to_string(rates[i - 1].line)};
         }
     }
     auto &discounts = m_table.discountRates;
@@ -374,7 +322,7 @@ std::optional<RateFileError> Reader::checkTable() {
     for (std::size_t i = 1; i < discounts.size(); ++i) {
         if (discounts[i].validFrom == discounts[i - 1].validFrom) {
             return RateFileError{discounts[i].line, "diskontní sazba ke dni " +
-                                                        isoText(discounts[i].validFrom) +
+                                                        isoDateText(discounts[i].validFrom) +
                                                         " už je uvedena na řádku " +
                                                         std::to_string(discounts[i - 1].line)};
         }
@@ -394,9 +342,9 @@ std::optional<RateFileError> Reader::checkTable() {
     if (m_table.completeUpTo) {
         for (const RepoRate &rate : rates) {
             if (rate.validFrom > *m_table.completeUpTo) {
-                return RateFileError{rate.line, "repo sazba ke dni " + isoText(rate.validFrom) +
+                return RateFileError{rate.line, "repo sazba ke dni " + isoDateText(rate.validFrom) +
                                                     " leží za dnem uplne-do " +
-                                                    isoText(*m_table.completeUpTo) +
+                                                    isoDateText(*m_table.completeUpTo) +
                                                     "; posuňte uplne-do na řádku " +
                                                     std::to_string(m_completeUpToLine)};
             }
@@ -404,8 +352,8 @@ std::optional<RateFileError> Reader::checkTable() {
         for (const DiscountRate &rate : discounts) {
             if (rate.validFrom > *m_table.completeUpTo) {
                 return RateFileError{
-                    rate.line, "diskontní sazba ke dni " + isoText(rate.validFrom) +
-                                   " leží za dnem uplne-do " + isoText(*m_table.completeUpTo) +
+                    rate.line, "diskontní sazba ke dni " + isoDateText(rate.validFrom) +
+                                   " leží za dnem uplne-do " + isoDateText(*m_table.completeUpTo) +
                                    "; posuňte uplne-do na řádku " +
                                    std::to_string(m_completeUpToLine)};
             }
@@ -444,24 +392,26 @@ RateTableResult mergeRateTables(const RateTable &shipped, const RateTable &user)
                 shipped.repoRates.begin(), shipped.repoRates.end(),
                 [&](const RepoRate &known) { return known.validFrom == rate.validFrom; });
             if (same == shipped.repoRates.end()) {
-                return fail(rate.line,
-                            "tabulka programu je úplná do " + isoText(*shipped.completeUpTo) +
-                                " a změnu repo sazby ke dni " + isoText(rate.validFrom) + " nezná");
+                return fail(rate.line, "tabulka programu je úplná do " +
+                                           isoDateText(*shipped.completeUpTo) +
+                                           " a změnu repo sazby ke dni " +
+                                           isoDateText(rate.validFrom) + " nezná");
             }
             if (same->rate != rate.rate) {
-                return fail(rate.line, "tabulka programu uvádí ke dni " + isoText(rate.validFrom) +
-                                           " repo sazbu " + hundredthsText(same->rate, '.', false) +
-                                           ", tento řádek " +
-                                           hundredthsText(rate.rate, '.', false));
+                return fail(rate.line,
+                            "tabulka programu uvádí ke dni " + isoDateText(rate.validFrom) +
+                                " repo sazbu " + hundredthsText(same->rate, '.', false) +
+                                ", tento řádek " + hundredthsText(rate.rate, '.', false));
             }
             continue;
         }
         if (!merged.completeUpTo || rate.validFrom > *merged.completeUpTo) {
-            return fail(
-                rate.line,
-                "repo sazba ke dni " + isoText(rate.validFrom) + " leží za dnem uplne-do" +
-                    (merged.completeUpTo ? " " + isoText(*merged.completeUpTo) : std::string()) +
-                    "; doplňte nebo posuňte řádek uplne-do");
+            return fail(rate.line,
+                        "repo sazba ke dni " + isoDateText(rate.validFrom) +
+                            " leží za dnem uplne-do" +
+                            (merged.completeUpTo ? " " + isoDateText(*merged.completeUpTo)
+                                                 : std::string()) +
+                            "; doplňte nebo posuňte řádek uplne-do");
         }
         merged.repoRates.push_back(rate);
     }
@@ -475,21 +425,22 @@ RateTableResult mergeRateTables(const RateTable &shipped, const RateTable &user)
                 [&](const DiscountRate &known) { return known.validFrom == rate.validFrom; });
             if (same == shipped.discountRates.end()) {
                 return fail(rate.line, "tabulka programu je úplná do " +
-                                           isoText(shipped.discountRates.back().validFrom) +
+                                           isoDateText(shipped.discountRates.back().validFrom) +
                                            " a změnu diskontní sazby ke dni " +
-                                           isoText(rate.validFrom) + " nezná");
+                                           isoDateText(rate.validFrom) + " nezná");
             }
             if (same->rate != rate.rate) {
                 return fail(rate.line,
-                            "tabulka programu uvádí ke dni " + isoText(rate.validFrom) +
+                            "tabulka programu uvádí ke dni " + isoDateText(rate.validFrom) +
                                 " diskontní sazbu " + hundredthsText(same->rate, '.', false) +
                                 ", tento řádek " + hundredthsText(rate.rate, '.', false));
             }
             continue;
         }
         if (merged.completeUpTo && rate.validFrom > *merged.completeUpTo) {
-            return fail(rate.line, "diskontní sazba ke dni " + isoText(rate.validFrom) +
-                                       " leží za dnem uplne-do " + isoText(*merged.completeUpTo) +
+            return fail(rate.line, "diskontní sazba ke dni " + isoDateText(rate.validFrom) +
+                                       " leží za dnem uplne-do " +
+                                       isoDateText(*merged.completeUpTo) +
                                        "; doplňte nebo posuňte řádek uplne-do");
         }
         merged.discountRates.push_back(rate);
@@ -653,12 +604,12 @@ std::string statutoryRateToolTip(const StatutoryRate &rate) {
     const bool discount = rate.rule == ReferenceDayRule::DoubleDiscountOnFirstDay;
     std::string text;
     text += "Zákonná sazba úroku z prodlení: " + hundredthsText(rate.rate, ',', false) + " % ročně";
-    text += "\nPrvní den prodlení: " + czechText(rate.firstDayOfDelay);
-    text += "\nRozhodný den: " + czechText(rate.referenceDay) + " (" +
+    text += "\nPrvní den prodlení: " + czechDateText(rate.firstDayOfDelay);
+    text += "\nRozhodný den: " + czechDateText(rate.referenceDay) + " (" +
             std::string(ruleText(rate.rule)) + ")";
     text += std::string(discount ? "\nDiskontní" : "\nRepo") +
             " sazba ČNB k rozhodnému dni: " + hundredthsText(rate.repoRate, ',', false) +
-            " % (platná od " + czechText(rate.repoValidFrom) + ")";
+            " % (platná od " + czechDateText(rate.repoValidFrom) + ")";
     if (discount) text += "\nSazba je dvojnásobkem diskontní sazby.";
     if (!discount || rate.points != 0) {
         text += "\nPřipočteno: " + hundredthsText(rate.points, ',', true) + " p. b.";
@@ -668,7 +619,7 @@ std::string statutoryRateToolTip(const StatutoryRate &rate) {
 }
 
 std::string rateUnknownReason(const RateUnknown &unknown) {
-    const std::string began = "prodlení začalo " + czechText(unknown.firstDayOfDelay);
+    const std::string began = "prodlení začalo " + czechDateText(unknown.firstDayOfDelay);
     const std::string_view which = unknown.discount ? "diskontní" : "repo";
     switch (unknown.reason) {
         case RateUnknownReason::InvalidDueDate: return "datum splatnosti není platné datum";
@@ -682,19 +633,19 @@ std::string rateUnknownReason(const RateUnknown &unknown) {
                    "není";
         case RateUnknownReason::ReferenceDayAfterTable:
             return began + " a sazba se řídí " + std::string(which) + " sazbou ČNB ke dni " +
-                   czechText(unknown.referenceDay) + ", tabulka sazeb je však úplná jen do " +
-                   czechText(unknown.tableLimit);
+                   czechDateText(unknown.referenceDay) + ", tabulka sazeb je však úplná jen do " +
+                   czechDateText(unknown.tableLimit);
         case RateUnknownReason::ReferenceDayBeforeTable:
             return began + " a sazba se řídí " + std::string(which) + " sazbou ČNB ke dni " +
-                   czechText(unknown.referenceDay) + ", tabulka sazeb ji však začíná až dnem " +
-                   czechText(unknown.tableLimit);
+                   czechDateText(unknown.referenceDay) + ", tabulka sazeb ji však začíná až dnem " +
+                   czechDateText(unknown.tableLimit);
     }
     return {};
 }
 
 std::vector<std::string> halfYearRateMessageLines(const StatutoryRate &rate) {
     return {
-        "Prodlení začalo " + czechText(rate.firstDayOfDelay) +
+        "Prodlení začalo " + czechDateText(rate.firstDayOfDelay) +
             ". Pro takové prodlení se zákonná sazba měnila s každým kalendářním pololetím, "
             "které prodlení trvalo: repo sazba ČNB platná první den pololetí + " +
             hundredthsText(rate.points, ',', true) + " p. b. (" + rate.decree + ").",
@@ -707,7 +658,7 @@ std::vector<std::string> halfYearRateMessageLines(const StatutoryRate &rate) {
 std::vector<std::string> rateUnknownMessageLines(const RateUnknown &unknown,
                                                  std::string_view userFilePath) {
     std::vector<std::string> lines{"Zákonnou sazbu úroku z prodlení program neurčí."};
-    const std::string began = "Prodlení začalo " + czechText(unknown.firstDayOfDelay);
+    const std::string began = "Prodlení začalo " + czechDateText(unknown.firstDayOfDelay);
     const std::string_view which = unknown.discount ? "diskontní" : "repo";
     auto addTo = [&](std::string_view what) {
         return std::string(what) + " můžete doplnit do souboru " + std::string(userFilePath) +
@@ -730,19 +681,19 @@ std::vector<std::string> rateUnknownMessageLines(const RateUnknown &unknown,
             break;
         case RateUnknownReason::ReferenceDayAfterTable:
             lines.push_back(began + "; sazba se řídí " + std::string(which) +
-                            " sazbou ČNB ke dni " + czechText(unknown.referenceDay) + ".");
+                            " sazbou ČNB ke dni " + czechDateText(unknown.referenceDay) + ".");
             lines.push_back("Tato " + std::string(which) +
                             " sazba v tabulce sazeb není: tabulka je úplná jen do " +
-                            czechText(unknown.tableLimit) + ".");
+                            czechDateText(unknown.tableLimit) + ".");
             lines.push_back(
                 addTo(unknown.discount ? "Novější diskontní sazbu" : "Novější repo sazbu"));
             break;
         case RateUnknownReason::ReferenceDayBeforeTable:
             lines.push_back(began + "; sazba se řídí " + std::string(which) +
-                            " sazbou ČNB ke dni " + czechText(unknown.referenceDay) + ".");
+                            " sazbou ČNB ke dni " + czechDateText(unknown.referenceDay) + ".");
             lines.push_back("Tato " + std::string(which) +
                             " sazba v tabulce sazeb není: tabulka začíná až dnem " +
-                            czechText(unknown.tableLimit) + ".");
+                            czechDateText(unknown.tableLimit) + ".");
             break;
     }
     return lines;
