@@ -1,7 +1,8 @@
 // Figures for the account window, offscreen, as ratios within one run: a large account (10 000
 // invoices, 30 000 payments) against a small one (10 invoices, 30 payments) or an empty one.
 //
-//  - one edit: an invoice's amount committed in its cell until the total is painted;
+//  - one edit: an invoice's amount typed into its cell's editor, from the Enter that commits it
+//    until the new total is painted and no update of the window is pending;
 //  - opening: the file read, the window built, shown and painted;
 //  - peak memory: each account opened in a process of its own (VmHWM).
 #include <QAbstractItemModel>
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -85,22 +87,57 @@ double openTime(const QString &path) {
     return median(samples);
 }
 
+// Notes when the total has been painted with a text other than the one it showed before the
+// edit: that paint is what the user sees.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QLabel *label, QString before) : m_label(label), m_before(std::move(before)) {
+        label->installEventFilter(this);
+    }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_label && event->type() == QEvent::Paint && m_label->text() != m_before) {
+            m_painted = true;
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+    QString m_before;
+    bool m_painted = false;
+};
+
 double editTime(const QString &path) {
     accountwindow::AccountWindow *window = openShown(path);
     if (!window) return -1;
     auto *view = window->findChild<QTableView *>(QStringLiteral("grdFaktury"));
     auto *total = window->findChild<QLabel *>(QStringLiteral("lblCelkem"));
-    QAbstractItemModel *model = view->model();
+    const QModelIndex cell = view->model()->index(0, 3);
     std::vector<double> samples;
     for (int i = 0; i < 21; ++i) {
-        const QModelIndex cell = model->index(0, 3);
+        // As the user does it: the cell's editor opened and the new amount typed into it; the
+        // figures change with every edit.
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        if (!editor) return -1;
+        editor->selectAll();
+        QTest::keyClicks(editor, i % 2 ? QStringLiteral("1 000,00") : QStringLiteral("1 000,01"));
+        QApplication::processEvents();
+        PaintWatch watch(total, total->text());
         QElapsedTimer timer;
         timer.start();
-        // What the cell's editor commits on Enter.
-        model->setData(cell, i % 2 ? QStringLiteral("1 000,00") : QStringLiteral("1 000,01"),
-                       Qt::EditRole);
-        total->repaint();
+        // From the key press until the new total is on the screen and nothing waits to be
+        // painted: the delegate commits Enter's edit through a queued call.
+        QTest::keyClick(editor, Qt::Key_Return);
+        while (!watch.painted() && timer.elapsed() < 60'000) QApplication::processEvents();
+        QApplication::processEvents();
         samples.push_back(micros(timer));
+        if (!watch.painted()) return -1;
     }
     delete window;
     return median(samples);
