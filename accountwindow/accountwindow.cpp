@@ -33,6 +33,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "accountwindow/accountprint.h"
 #include "accountwindow/cells.h"
@@ -94,8 +96,9 @@ QDateEdit *newDateField(QWidget *parent) {
 // payment names, a line for the rest.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(EntryTable *table, QObject *parent)
-        : QStyledItemDelegate(parent), m_table(table) {}
+    // `invoices`: the table whose numbers a payment's invoice cell offers.
+    CellDelegate(EntryTable *table, const EntryTable *invoices, QObject *parent)
+        : QStyledItemDelegate(parent), m_table(table), m_invoices(invoices) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
@@ -113,7 +116,7 @@ public:
                     list->addItem(unitText(unit));
                 }
             } else {
-                list->addItems(m_table->invoiceChoices);
+                list->addItems(invoiceChoices());
             }
             return list;
         }
@@ -166,7 +169,23 @@ private:
         return m_table->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
     }
 
+    // "podle zákona" and the invoice numbers, each once, in the table's order: built when the
+    // list opens, not on every edit.
+    QStringList invoiceChoices() const {
+        QStringList choices{kAssignedByLawText};
+        if (!m_invoices) return choices;
+        std::unordered_map<std::string, bool> listed;
+        for (int row = 0; row < m_invoices->rowCount(); ++row) {
+            const std::string *number = m_invoices->numberOf(row);
+            if (number && listed.try_emplace(*number, true).second) {
+                choices.append(platform::toQString(*number));
+            }
+        }
+        return choices;
+    }
+
     EntryTable *m_table;
+    const EntryTable *m_invoices;
 };
 
 // A table as spreadsheets behave: Enter edits the current cell as F2 does, Tab moves along the
@@ -186,13 +205,13 @@ protected:
     }
 };
 
-QTableView *newTable(QWidget *parent, const QString &name, const QString &spoken,
-                     EntryTable *model) {
+QTableView *newTable(QWidget *parent, const QString &name, const QString &spoken, EntryTable *model,
+                     const EntryTable *invoices) {
     auto *view = new EntryView(parent);
     view->setObjectName(name);
     view->setAccessibleName(spoken);
     view->setModel(model);
-    view->setItemDelegate(new CellDelegate(model, view));
+    view->setItemDelegate(new CellDelegate(model, invoices, view));
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                           QAbstractItemView::DoubleClicked);
@@ -207,77 +226,35 @@ QString tableName(EntryTable::Kind kind) {
     return kind == EntryTable::Kind::Invoices ? u"Faktury"_s : u"Úhrady"_s;
 }
 
-// One row's texts read into an invoice, or its cells' reasons.
-struct RowRead {
-    QHash<int, QString> problems;  // column → reason
-};
-
-korvato::account::Invoice readInvoice(const QStringList &row, RowRead &read) {
-    korvato::account::Invoice invoice;
-    invoice.number = row[kNumber].trimmed().toStdString();
-    if (invoice.number.empty()) read.problems[kNumber] = u"Zadejte číslo faktury."_s;
-    const QString symbol = row[kVariableSymbol].trimmed();
-    bool digits = symbol.size() <= 10;
-    for (QChar c : symbol) digits = digits && c.isDigit() && c.unicode() < 0x80;
-    if (!digits) read.problems[kVariableSymbol] = u"Variabilní symbol je nejvýše deset číslic."_s;
-    invoice.variableSymbol = symbol.toStdString();
-    const Parsed<korvato::Date> due = parseDate(row[kDueDate]);
-    if (due.ok()) {
-        invoice.dueDate = *due.value;
-    } else {
-        read.problems[kDueDate] = due.reason;
-    }
-    const Parsed<Money> amount = parseAmount(row[kInvoiceAmount]);
-    if (amount.ok()) {
-        invoice.amount = *amount.value;
-    } else {
-        read.problems[kInvoiceAmount] = amount.reason;
-    }
-    if (!isStatutoryRateText(row[kRate])) {
-        invoice.rate.statutory = false;
-        const Parsed<korvato::account::RateMicros> value = parseRateValue(row[kRate]);
-        if (value.ok()) {
-            invoice.rate.value = *value.value;
-        } else {
-            read.problems[kRate] = value.reason;
-        }
-        const std::optional<korvato::RateUnit> unit = parseRateUnit(row[kUnit]);
-        if (unit) {
-            invoice.rate.unit = *unit;
-        } else {
-            read.problems[kUnit] = row[kUnit].trimmed().isEmpty()
-                                       ? u"Zvolte jednotku sazby."_s
-                                       : u"Jednotka je jedna ze šesti nabízených."_s;
-        }
-    }
-    return invoice;
-}
-
-korvato::account::Payment readPayment(const QStringList &row, RowRead &read) {
-    korvato::account::Payment payment;
-    const Parsed<korvato::Date> date = parseDate(row[kPaymentDate]);
-    if (date.ok()) {
-        payment.date = *date.value;
-    } else {
-        read.problems[kPaymentDate] = date.reason;
-    }
-    const Parsed<Money> amount = parseAmount(row[kPaymentAmount]);
-    if (amount.ok()) {
-        payment.amount = *amount.value;
-    } else {
-        read.problems[kPaymentAmount] = amount.reason;
-    }
-    if (!isAssignedByLawText(row[kPaymentInvoice])) {
-        payment.invoice = row[kPaymentInvoice].trimmed().toStdString();
-    }
-    return payment;
-}
-
 QString headerText(EntryTable *table, int column) {
     return table->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 QString moneyText(Money amount) { return formatMoney(amount) + u" Kč"_s; }
+
+// What saving needs of the file an account was read from (writeAccountFile): its keys unknown
+// to this program. The entries are kept only where they hold such keys; an invoice's by its
+// number, every invoice of that number, and the payments by their places, all of them.
+Account keptBeyondTheTables(const Account &read) {
+    Account kept;
+    kept.creditor = read.creditor;
+    kept.debtor = read.debtor;
+    kept.extra = read.extra;
+    std::unordered_map<std::string, bool> withExtra;
+    for (const korvato::account::Invoice &invoice : read.invoices) {
+        if (!invoice.extra.empty() || !invoice.rate.extra.empty()) {
+            withExtra.try_emplace(invoice.number, true);
+        }
+    }
+    for (const korvato::account::Invoice &invoice : read.invoices) {
+        if (withExtra.contains(invoice.number)) kept.invoices.push_back(invoice);
+    }
+    if (std::any_of(read.payments.cbegin(), read.payments.cend(),
+                    [](const auto &payment) { return !payment.extra.empty(); })) {
+        kept.payments = read.payments;
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -410,8 +387,8 @@ void AccountWindow::buildLayout() {
         splitter->addWidget(box);
         return boxLayout;
     };
-    m_invoiceView = newTable(client, u"grdFaktury"_s, u"Faktury"_s, m_invoices);
-    m_paymentView = newTable(client, u"grdUhrady"_s, u"Úhrady"_s, m_payments);
+    m_invoiceView = newTable(client, u"grdFaktury"_s, u"Faktury"_s, m_invoices, nullptr);
+    m_paymentView = newTable(client, u"grdUhrady"_s, u"Úhrady"_s, m_payments, m_invoices);
     section(u"frFaktury"_s, u"&Faktury"_s, m_invoiceView);
     section(u"frUhrady"_s, u"Ú&hrady"_s, m_paymentView);
     for (QTableView *view : {m_invoiceView, m_paymentView}) {
@@ -434,6 +411,19 @@ void AccountWindow::buildLayout() {
     m_statementView->setUniformRowHeights(true);
     m_statementView->setAlternatingRowColors(true);
     m_statementView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The open invoices, by number, so that they open again when the tree is rebuilt.
+    connect(m_statementView, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (!index.parent().isValid()) {
+            m_expanded.insert(platform::toQString(
+                m_statement->account().invoices[static_cast<std::size_t>(index.row())].number));
+        }
+    });
+    connect(m_statementView, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (!index.parent().isValid()) {
+            m_expanded.remove(platform::toQString(
+                m_statement->account().invoices[static_cast<std::size_t>(index.row())].number));
+        }
+    });
     m_statementView->header()->setStretchLastSection(false);
     // Each figure's column as wide as its caption; widths measured over 10 000 rows would cost
     // more than the figures.
@@ -623,7 +613,7 @@ void AccountWindow::setNewAccount() {
     m_path.clear();
 }
 
-void AccountWindow::fillFrom(const Account &account) {
+void AccountWindow::fillFrom(Account account) {
     m_applying = true;
     const std::pair<QLineEdit *, const std::string *> lines[] = {
         {m_creditorName, &account.creditor.name},
@@ -643,43 +633,43 @@ void AccountWindow::fillFrom(const Account &account) {
     m_dueDateIsDelayDay->setChecked(account.dueDateIsDelayDay);
     m_claimCosts->setChecked(account.claimRecoveryCosts);
 
-    QList<QStringList> invoices;
-    invoices.reserve(static_cast<qsizetype>(account.invoices.size()));
-    for (const korvato::account::Invoice &invoice : account.invoices) {
-        invoices.append(QStringList{
-            platform::toQString(invoice.number), platform::toQString(invoice.variableSymbol),
-            formatDate(invoice.dueDate), formatMoney(invoice.amount),
-            invoice.rate.statutory ? QString() : formatRateValue(invoice.rate.value),
-            invoice.rate.statutory ? QString() : unitText(invoice.rate.unit)});
-    }
-    QList<QStringList> payments;
-    payments.reserve(static_cast<qsizetype>(account.payments.size()));
-    for (const korvato::account::Payment &payment : account.payments) {
-        payments.append(
-            QStringList{formatDate(payment.date), formatMoney(payment.amount),
-                        payment.invoice ? platform::toQString(*payment.invoice) : QString()});
-    }
-    m_invoices->reset(std::move(invoices));
-    m_payments->reset(std::move(payments));
+    // The entries go to the tables as they are, without a text made and read again for each.
+    m_invoices->resetInvoices(std::move(account.invoices));
+    m_payments->resetPayments(std::move(account.payments));
     m_applying = false;
     m_undo->clear();
     m_undo->setClean();
 }
 
+void AccountWindow::addEntries(Account &account) const {
+    account.invoices.reserve(account.invoices.size() +
+                             static_cast<std::size_t>(m_invoices->rowCount()));
+    account.payments.reserve(account.payments.size() +
+                             static_cast<std::size_t>(m_payments->rowCount()));
+    const auto &invoices = m_invoices->invoices();
+    const auto &payments = m_payments->payments();
+    if (!m_invoices->hasEmptyRows()) {
+        account.invoices.insert(account.invoices.end(), invoices.cbegin(), invoices.cend());
+    } else {
+        for (int row = 0; row < m_invoices->rowCount(); ++row) {
+            if (!m_invoices->isEmptyRow(row))
+                account.invoices.push_back(invoices[std::size_t(row)]);
+        }
+    }
+    if (!m_payments->hasEmptyRows()) {
+        account.payments.insert(account.payments.end(), payments.cbegin(), payments.cend());
+    } else {
+        for (int row = 0; row < m_payments->rowCount(); ++row) {
+            if (!m_payments->isEmptyRow(row))
+                account.payments.push_back(payments[std::size_t(row)]);
+        }
+    }
+}
+
 std::optional<Account> AccountWindow::account() const {
     if (m_invoices->hasProblems() || m_payments->hasProblems()) return std::nullopt;
     Account account = fieldsAccount();
-    RowRead ignored;
-    for (int row = 0; row < m_invoices->rowCount(); ++row) {
-        if (!m_invoices->isEmptyRow(row)) {
-            account.invoices.push_back(readInvoice(m_invoices->row(row), ignored));
-        }
-    }
-    for (int row = 0; row < m_payments->rowCount(); ++row) {
-        if (!m_payments->isEmptyRow(row)) {
-            account.payments.push_back(readPayment(m_payments->row(row), ignored));
-        }
-    }
+    addEntries(account);
     return account;
 }
 
@@ -700,62 +690,50 @@ Account AccountWindow::fieldsAccount() const {
 }
 
 void AccountWindow::recompute() {
+    // What no cell says alone: an invoice number given twice, a payment naming an invoice the
+    // account does not hold. The tables count the numbers as they change, so the rows are read
+    // for it only while there is such a cell.
+    const std::unordered_map<std::string, int> &numbers = m_invoices->numberCounts();
+    const bool missing =
+        std::any_of(m_payments->numberCounts().cbegin(), m_payments->numberCounts().cend(),
+                    [&](const auto &named) { return !numbers.contains(named.first); });
     QHash<quint64, QString> invoiceProblems;
     QHash<quint64, QString> paymentProblems;
-    QString first;
-    auto note = [&first](EntryTable *table, int row, int column, const QString &reason) {
-        if (first.isEmpty()) {
-            first = u"%1, řádek %2, %3: %4"_s.arg(tableName(table->kind()))
-                        .arg(row + 1)
-                        .arg(headerText(table, column), reason);
-        }
-    };
-
-    // The invoices, each number once. The rows are read once, into the account computed when
-    // every cell is valid.
-    Account built = fieldsAccount();
-    built.invoices.reserve(static_cast<std::size_t>(m_invoices->rowCount()));
-    built.payments.reserve(static_cast<std::size_t>(m_payments->rowCount()));
-    QHash<QString, int> numbers;
-    QStringList choices{kAssignedByLawText};
-    for (int row = 0; row < m_invoices->rowCount(); ++row) {
-        if (m_invoices->isEmptyRow(row)) continue;
-        RowRead read;
-        built.invoices.push_back(readInvoice(m_invoices->row(row), read));
-        const QString number = m_invoices->text(row, kNumber).trimmed();
-        if (!number.isEmpty()) {
-            const auto seen = numbers.constFind(number);
-            if (seen != numbers.cend()) {
-                read.problems[kNumber] =
-                    u"Faktura %1 už je na řádku %2."_s.arg(number).arg(*seen + 1);
-            } else {
-                numbers.insert(number, row);
-                choices.append(number);
-            }
-        }
-        for (auto it = read.problems.cbegin(); it != read.problems.cend(); ++it) {
-            invoiceProblems.insert(EntryTable::cellKey(row, it.key()), it.value());
-            note(m_invoices, row, it.key(), it.value());
+    if (m_invoices->numbersGivenTwice() > 0) {
+        std::unordered_map<std::string, int> firstRow;
+        for (int row = 0; row < m_invoices->rowCount(); ++row) {
+            const std::string *number = m_invoices->numberOf(row);
+            if (!number) continue;
+            const auto [seen, first] = firstRow.try_emplace(*number, row);
+            if (first) continue;
+            invoiceProblems.insert(
+                EntryTable::cellKey(row, kNumber),
+                u"Faktura %1 už je na řádku %2."_s.arg(platform::toQString(*number))
+                    .arg(seen->second + 1));
         }
     }
-    m_payments->invoiceChoices = choices;
-    for (int row = 0; row < m_payments->rowCount(); ++row) {
-        if (m_payments->isEmptyRow(row)) continue;
-        RowRead read;
-        const korvato::account::Payment &payment =
-            built.payments.emplace_back(readPayment(m_payments->row(row), read));
-        if (payment.invoice && !numbers.contains(platform::toQString(*payment.invoice))) {
-            read.problems[kPaymentInvoice] =
-                u"Faktura %1 v účtu není."_s.arg(platform::toQString(*payment.invoice));
-        }
-        for (auto it = read.problems.cbegin(); it != read.problems.cend(); ++it) {
-            paymentProblems.insert(EntryTable::cellKey(row, it.key()), it.value());
-            note(m_payments, row, it.key(), it.value());
+    if (missing) {
+        for (int row = 0; row < m_payments->rowCount(); ++row) {
+            const std::string *named = m_payments->numberOf(row);
+            if (!named || numbers.contains(*named)) continue;
+            paymentProblems.insert(EntryTable::cellKey(row, kPaymentInvoice),
+                                   u"Faktura %1 v účtu není."_s.arg(platform::toQString(*named)));
         }
     }
     m_invoices->setProblems(std::move(invoiceProblems));
     m_payments->setProblems(std::move(paymentProblems));
-    m_problem = first;
+
+    // The first invalid cell in reading order, the invoices before the payments.
+    m_problem.clear();
+    for (EntryTable *table : {m_invoices, m_payments}) {
+        const QModelIndex cell = table->firstProblem();
+        if (!cell.isValid()) continue;
+        m_problem =
+            u"%1, řádek %2, %3: %4"_s.arg(tableName(table->kind()))
+                .arg(cell.row() + 1)
+                .arg(headerText(table, cell.column()), table->problem(cell.row(), cell.column()));
+        break;
+    }
 
     // The parties are checked, never changed; they do not enter the figures.
     const std::tuple<QLineEdit *, QString, QString> checks[] = {
@@ -770,27 +748,28 @@ void AccountWindow::recompute() {
     }
 
     if (!m_invoices->hasProblems() && !m_payments->hasProblems()) {
-        const std::optional<Account> current = std::move(built);
+        Account current = fieldsAccount();
+        addEntries(current);
         QStringList problemLines;
         // The statutory rates' table is read only for an account that uses them.
         const bool statutory =
-            std::any_of(current->invoices.cbegin(), current->invoices.cend(),
+            std::any_of(current.invoices.cbegin(), current.invoices.cend(),
                         [](const auto &invoice) { return invoice.rate.statutory; });
         static const korvato::RateTable none;
         const korvato::RateTable *rates =
             statutory ? platform::statutoryRateTable(&problemLines) : &none;
         korvato::account::StatementResult result;
         if (rates) {
-            result = korvato::account::computeStatement(*current, *rates);
+            result = korvato::account::computeStatement(current, *rates);
         } else {
             result.refusal =
                 korvato::account::Refusal{std::nullopt, problemLines.join(u' ').toStdString()};
         }
-        showStatement(*current, std::move(result));
-        m_accountState->setText(m_shown.ok() || m_shown.refusal->invoice
+        showStatement(std::move(current), std::move(result), statutory);
+        m_accountState->setText(shown().ok() || shown().refusal->invoice
                                     ? QString()
                                     : u"Účet nelze spočítat: "_s +
-                                          platform::toQString(m_shown.refusal->reason));
+                                          platform::toQString(shown().refusal->reason));
     } else {
         m_accountState->setText(
             u"Účet ukazuje poslední platný stav, dokud nebudou označené buňky opraveny."_s);
@@ -799,49 +778,61 @@ void AccountWindow::recompute() {
     updateCurrentCellStatus();
 }
 
-void AccountWindow::showStatement(const Account &account,
-                                  korvato::account::StatementResult result) {
-    // The invoices opened to their periods stay open.
-    QSet<QString> expanded;
-    for (int row = 0; row < m_statement->rowCount(); ++row) {
-        const QModelIndex index = m_statement->index(row, 0);
-        if (m_statementView->isExpanded(index)) expanded.insert(index.data().toString());
+void AccountWindow::showStatement(Account account, korvato::account::StatementResult result,
+                                  bool statutory) {
+    const bool reset = static_cast<int>(account.invoices.size()) != m_statement->rowCount();
+    m_statement->show(std::move(account), std::move(result));
+    // A reset closes every invoice: those that were open open again, found by their numbers.
+    if (reset && !m_expanded.isEmpty()) {
+        const QSet<QString> expanded = std::exchange(m_expanded, {});
+        for (int row = 0; row < m_statement->rowCount(); ++row) {
+            const QModelIndex index = m_statement->index(row, 0);
+            if (expanded.contains(
+                    platform::toQString(m_statement->account().invoices[row].number))) {
+                m_statementView->expand(index);
+            }
+        }
     }
-    QStringList numbers;
-    std::vector<Money> principals;
-    numbers.reserve(static_cast<qsizetype>(account.invoices.size()));
-    principals.reserve(account.invoices.size());
-    for (const korvato::account::Invoice &invoice : account.invoices) {
-        numbers.append(platform::toQString(invoice.number));
-        principals.push_back(invoice.amount);
-    }
-    m_shown = std::move(result);
-    m_statement->show(numbers, std::move(principals), m_shown);
-    for (int row = 0; row < m_statement->rowCount() && !expanded.isEmpty(); ++row) {
-        const QModelIndex index = m_statement->index(row, 0);
-        if (expanded.contains(index.data().toString())) m_statementView->expand(index);
-    }
-    for (int row = 0; row < m_statement->rowCount(); ++row) {
-        if (m_statement->refusedInvoice(row)) m_statementView->setFirstColumnSpanned(row, {}, true);
+    // A refused invoice's reason spans its row.
+    const korvato::account::StatementResult &now = shown();
+    const int refused = now.refusal && now.refusal->invoice ? int(*now.refusal->invoice) : -1;
+    if (m_spannedRow != refused || reset) {
+        if (m_spannedRow >= 0 && m_spannedRow < m_statement->rowCount()) {
+            m_statementView->setFirstColumnSpanned(m_spannedRow, {}, false);
+        }
+        if (refused >= 0) m_statementView->setFirstColumnSpanned(refused, {}, true);
+        m_spannedRow = refused;
     }
 
     // The totals; a refused account has none.
-    const korvato::account::Statement *statement = m_shown.ok() ? &*m_shown.statement : nullptr;
+    const korvato::account::Statement *statement = now.ok() ? &*now.statement : nullptr;
     m_principalLeft->setText(statement ? moneyText(statement->totals.principal) : QString());
     m_interestLeft->setText(statement ? moneyText(statement->totals.interest) : QString());
     m_costsLeft->setText(statement ? moneyText(statement->totals.costs) : QString());
     m_total->setText(statement ? moneyText(statement->totals.total) : QString());
     m_overpayment->setText(statement ? moneyText(statement->overpayment) : QString());
 
-    // The legal basis of every statutory rate the account uses, each once.
+    // The legal basis of every statutory rate the account uses, each once. Its words depend on
+    // the rule, the ČNB rate, the points and the decree alone; the periods of an account share a
+    // handful of these, so the texts are made once each.
     QStringList bases;
-    if (statement) {
+    if (statement && statutory) {
+        using Basis = std::tuple<bool, int, int, const std::string *>;
+        std::vector<Basis> seen;
         for (const korvato::account::InvoiceStatement &invoice : statement->invoices) {
             for (const korvato::account::Period &period : invoice.periods) {
                 if (!period.rate.statutory) continue;
-                const QString basis =
-                    platform::toQString(korvato::statutoryRateHint(*period.rate.statutory)) +
-                    u" ("_s + platform::toQString(period.rate.statutory->decree) + u')';
+                const korvato::StatutoryRate &rate = *period.rate.statutory;
+                const bool doubled =
+                    rate.rule == korvato::ReferenceDayRule::DoubleDiscountOnFirstDay;
+                const auto same = [&](const Basis &basis) {
+                    return std::get<0>(basis) == doubled && std::get<1>(basis) == rate.repoRate &&
+                           std::get<2>(basis) == rate.points && *std::get<3>(basis) == rate.decree;
+                };
+                if (std::any_of(seen.cbegin(), seen.cend(), same)) continue;
+                seen.emplace_back(doubled, rate.repoRate, rate.points, &rate.decree);
+                const QString basis = platform::toQString(korvato::statutoryRateHint(rate)) +
+                                      u" ("_s + platform::toQString(rate.decree) + u')';
                 if (!bases.contains(basis)) bases.append(basis);
             }
         }
@@ -866,8 +857,8 @@ void AccountWindow::updateCurrentCellStatus() {
     }
     if (!m_problem.isEmpty()) {
         showStatus(m_problem);
-    } else if (m_shown.refusal) {
-        showStatus(platform::toQString(m_shown.refusal->reason));
+    } else if (shown().refusal) {
+        showStatus(platform::toQString(shown().refusal->reason));
     } else {
         showStatus(m_rateBasis);
     }
@@ -883,7 +874,7 @@ void AccountWindow::setFieldText(QLineEdit *edit, int field, const QString &text
 
 void AccountWindow::demandLetter() {
     const std::optional<Account> now = account();
-    if (!now || !m_shown.ok()) {
+    if (!now || !shown().ok()) {
         platform::MessageBox::beep();
         platform::MessageBox::show(this, u"Korvato"_s,
                                    {u"Výzvu nelze sestavit: účet nelze spočítat."_s,
@@ -892,7 +883,7 @@ void AccountWindow::demandLetter() {
         return;
     }
     letter::showLetterDialog(
-        this, *now, *m_shown.statement, [this](const korvato::account::Party &creditor) {
+        this, *now, *shown().statement, [this](const korvato::account::Party &creditor) {
             setFieldText(m_creditorName, kCreditorNameField, platform::toQString(creditor.name));
             setFieldText(m_creditorAddress, kCreditorAddressField,
                          platform::toQString(creditor.address));
@@ -1168,6 +1159,10 @@ void AccountWindow::openRecent(const QString &path) {
     AccountWindow::open(this, path);
 }
 
+const korvato::account::StatementResult &AccountWindow::shown() const {
+    return m_statement->result();
+}
+
 bool AccountWindow::load(const QString &path) {
     FileRead read = readAccountFile(path);
     if (!read.account) {
@@ -1177,8 +1172,8 @@ bool AccountWindow::load(const QString &path) {
             platform::MessageIcon::Warning);
         return false;
     }
-    fillFrom(*read.account);
-    m_loaded = std::move(read.account);
+    m_loaded = keptBeyondTheTables(*read.account);
+    fillFrom(std::move(*read.account));
     m_path = QFileInfo(path).absoluteFilePath();
     platform::AccountSettings::addRecentFile(m_path);
     updateRecentMenu();
@@ -1244,7 +1239,7 @@ void AccountWindow::updateRecentMenu() {
 }
 
 bool AccountWindow::printable() {
-    if (m_shown.ok() && account()) return true;
+    if (shown().ok() && account()) return true;
     platform::MessageBox::show(this, kTitle,
                                {u"Účet nelze vytisknout, dokud není spočítán."_s,
                                 m_problem.isEmpty() ? statusText() : m_problem},
@@ -1254,7 +1249,7 @@ bool AccountWindow::printable() {
 
 bool AccountWindow::printOn(platform::Printer &printer) {
     std::unique_ptr<platform::TextDocument> document = printer.beginText(kAccountDocumentName);
-    return document && printAccount(*document, *account(), *m_shown.statement);
+    return document && printAccount(*document, *account(), *shown().statement);
 }
 
 void AccountWindow::printOnPrinter() {
@@ -1303,7 +1298,7 @@ void AccountWindow::showPreview() {
 
 void AccountWindow::exportCsv() {
     const std::optional<Account> current = account();
-    if (!current || !m_shown.ok()) {
+    if (!current || !shown().ok()) {
         platform::MessageBox::show(this, kTitle,
                                    {u"Účet nelze exportovat, dokud není spočítán."_s,
                                     m_problem.isEmpty() ? statusText() : m_problem},
@@ -1321,7 +1316,7 @@ void AccountWindow::exportCsv() {
     if (path.isEmpty()) return;
     // The same table as the command line's csv, of the account the window shows.
     const std::string csv = korvato::account::formatStatement(
-        *current, *m_shown.statement, korvato::account::StatementFormat::Csv);
+        *current, *shown().statement, korvato::account::StatementFormat::Csv);
     const QString error = writeFileAtomically(path, QByteArray::fromStdString(csv));
     if (!error.isEmpty()) {
         platform::MessageBox::show(

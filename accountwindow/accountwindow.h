@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -59,7 +60,7 @@ public:
     // The account of the cells as they stand; none while a cell is not valid.
     std::optional<korvato::account::Account> account() const;
     // The account the window shows: the last one whose cells were all valid.
-    const korvato::account::StatementResult &shownStatement() const { return m_shown; }
+    const korvato::account::StatementResult &shownStatement() const { return shown(); }
     QString statusText() const;
 
 protected:
@@ -73,14 +74,17 @@ private:
     void buildLayout();
     void buildMenus();
     void setNewAccount();
-    void fillFrom(const korvato::account::Account &account);
+    void fillFrom(korvato::account::Account account);
+    // The entries of both tables, empty rows left out, added to `account`.
+    void addEntries(korvato::account::Account &account) const;
+    const korvato::account::StatementResult &shown() const;
     // The account of the fields above the tables, without invoices and payments.
     korvato::account::Account fieldsAccount() const;
 
     // Reads every cell, marks those that are not valid, and computes the account when none is.
     void recompute();
-    void showStatement(const korvato::account::Account &account,
-                       korvato::account::StatementResult result);
+    void showStatement(korvato::account::Account account, korvato::account::StatementResult result,
+                       bool statutory);
     void showStatus(const QString &text);
     void updateTitle();
     void updateCurrentCellStatus();
@@ -149,11 +153,12 @@ private:
     QString m_path;
     // The account as its file was read, for what the file holds that the window does not show.
     std::optional<korvato::account::Account> m_loaded;
-    korvato::account::StatementResult m_shown;
-    QString m_problem;        // the first cell that is not valid, with its reason
-    QString m_rateBasis;      // the legal basis of the statutory rates the account uses
-    QDate m_asOfShown;        // "Ke dni" before its latest change, for the undo stack
-    bool m_applying = false;  // the undo stack sets a field: no new step
+    QSet<QString> m_expanded;  // the numbers of the invoices open in the account's tree
+    int m_spannedRow = -1;     // the refused invoice whose reason spans its row
+    QString m_problem;         // the first cell that is not valid, with its reason
+    QString m_rateBasis;       // the legal basis of the statutory rates the account uses
+    QDate m_asOfShown;         // "Ke dni" before its latest change, for the undo stack
+    bool m_applying = false;   // the undo stack sets a field: no new step
 };
 
 }  // namespace accountwindow

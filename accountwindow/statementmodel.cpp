@@ -14,18 +14,46 @@ constexpr quintptr kInvoiceRow = 0;
 
 StatementModel::StatementModel(QObject *parent) : QAbstractItemModel(parent) {}
 
-void StatementModel::show(QStringList invoices, std::vector<korvato::account::Money> principals,
-                          const korvato::account::StatementResult &result) {
-    beginResetModel();
-    m_invoices = std::move(invoices);
-    m_principals = std::move(principals);
-    m_statement = result.statement;
-    m_refusal = result.refusal;
-    endResetModel();
+int StatementModel::periodCount(int invoice) const {
+    if (!m_result.statement) return 0;
+    return static_cast<int>(
+        m_result.statement->invoices[static_cast<std::size_t>(invoice)].periods.size());
+}
+
+void StatementModel::show(korvato::account::Account account,
+                          korvato::account::StatementResult result) {
+    const int invoices = static_cast<int>(account.invoices.size());
+    if (invoices != rowCount()) {
+        beginResetModel();
+        m_account = std::move(account);
+        m_result = std::move(result);
+        m_periodCounts.resize(static_cast<std::size_t>(invoices));
+        for (int i = 0; i < invoices; ++i) m_periodCounts[std::size_t(i)] = periodCount(i);
+        endResetModel();
+        return;
+    }
+    m_account = std::move(account);
+    m_result = std::move(result);
+    // The views learn of every invoice whose periods changed in number, the rest is repainted.
+    for (int i = 0; i < invoices; ++i) {
+        int &shown = m_periodCounts[static_cast<std::size_t>(i)];
+        const int now = periodCount(i);
+        if (now < shown) {
+            beginRemoveRows(index(i, 0), now, shown - 1);
+            shown = now;
+            endRemoveRows();
+        } else if (now > shown) {
+            beginInsertRows(index(i, 0), shown, now - 1);
+            shown = now;
+            endInsertRows();
+        }
+    }
+    if (invoices > 0) emit dataChanged(index(0, 0), index(invoices - 1, kColumns - 1));
 }
 
 bool StatementModel::refusedInvoice(int row) const {
-    return m_refusal && m_refusal->invoice && *m_refusal->invoice == static_cast<std::size_t>(row);
+    return m_result.refusal && m_result.refusal->invoice &&
+           *m_result.refusal->invoice == static_cast<std::size_t>(row);
 }
 
 QModelIndex StatementModel::index(int row, int column, const QModelIndex &parent) const {
@@ -40,9 +68,9 @@ QModelIndex StatementModel::parent(const QModelIndex &child) const {
 }
 
 int StatementModel::rowCount(const QModelIndex &parent) const {
-    if (!parent.isValid()) return static_cast<int>(m_invoices.size());
-    if (parent.internalId() != kInvoiceRow || parent.column() != 0 || !m_statement) return 0;
-    return static_cast<int>(m_statement->invoices[parent.row()].periods.size());
+    if (!parent.isValid()) return static_cast<int>(m_periodCounts.size());
+    if (parent.internalId() != kInvoiceRow || parent.column() != 0) return 0;
+    return m_periodCounts[static_cast<std::size_t>(parent.row())];
 }
 
 int StatementModel::columnCount(const QModelIndex &) const { return kColumns; }
@@ -54,17 +82,20 @@ QString StatementModel::rateText(const korvato::account::PeriodRate &rate) {
 }
 
 QString StatementModel::invoiceCell(int invoice, int column) const {
+    const korvato::account::Invoice &entry = m_account.invoices[static_cast<std::size_t>(invoice)];
     if (column == kInvoice) {
+        const QString number = platform::toQString(entry.number);
         if (refusedInvoice(invoice)) {
-            return m_invoices[invoice] + QStringLiteral(" – nelze spočítat: ") +
-                   platform::toQString(m_refusal->reason);
+            return number + QStringLiteral(" – nelze spočítat: ") +
+                   platform::toQString(m_result.refusal->reason);
         }
-        return m_invoices[invoice];
+        return number;
     }
-    if (!m_statement) return column == kPrincipal ? formatMoney(m_principals[invoice]) : QString();
-    const korvato::account::InvoiceStatement &s = m_statement->invoices[invoice];
+    if (!m_result.statement) return column == kPrincipal ? formatMoney(entry.amount) : QString();
+    const korvato::account::InvoiceStatement &s =
+        m_result.statement->invoices[static_cast<std::size_t>(invoice)];
     switch (column) {
-        case kPrincipal: return formatMoney(m_principals[invoice]);
+        case kPrincipal: return formatMoney(entry.amount);
         case kInterest: return formatMoney(s.interestAccrued);
         case kPrincipalPaid: return formatMoney(s.principalPaid);
         case kPrincipalRemaining: return formatMoney(s.principalRemaining);
@@ -78,7 +109,12 @@ QString StatementModel::invoiceCell(int invoice, int column) const {
 }
 
 QString StatementModel::periodCell(int invoice, int period, int column) const {
-    const korvato::account::Period &p = m_statement->invoices[invoice].periods[period];
+    // A period the views are about to lose has no figures any more.
+    if (!m_result.statement) return {};
+    const std::vector<korvato::account::Period> &periods =
+        m_result.statement->invoices[static_cast<std::size_t>(invoice)].periods;
+    if (static_cast<std::size_t>(period) >= periods.size()) return {};
+    const korvato::account::Period &p = periods[static_cast<std::size_t>(period)];
     switch (column) {
         case kInvoice: return formatDate(p.from) + QStringLiteral(" – ") + formatDate(p.to);
         case kDays: return QString::number(p.days);
@@ -108,9 +144,10 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const {
     }
     if (role == Qt::ToolTipRole) {
         if (!period && index.column() == kInvoice && refusedInvoice(index.row())) return text;
-        if (period && index.column() == kRateColumn) {
-            const auto &rate =
-                m_statement->invoices[index.internalId() - 1].periods[index.row()].rate;
+        if (period && index.column() == kRateColumn && m_result.statement) {
+            const auto &periods = m_result.statement->invoices[index.internalId() - 1].periods;
+            if (static_cast<std::size_t>(index.row()) >= periods.size()) return {};
+            const auto &rate = periods[static_cast<std::size_t>(index.row())].rate;
             if (rate.statutory)
                 return platform::toQString(korvato::statutoryRateToolTip(*rate.statutory));
         }

@@ -33,10 +33,13 @@ public:
 
     explicit StatementModel(QObject *parent);
 
-    // The account computed, or refused; `invoices` and `principals` in the account's order.
-    void show(QStringList invoices, std::vector<korvato::account::Money> principals,
-              const korvato::account::StatementResult &result);
+    // The account computed, or refused, taken whole. With as many invoices as before, the rows
+    // stay (and with them what the view has opened): their figures change, and only periods an
+    // invoice gained or lost are inserted or removed; otherwise the model is reset.
+    void show(korvato::account::Account account, korvato::account::StatementResult result);
     bool refusedInvoice(int row) const;
+    const korvato::account::Account &account() const { return m_account; }
+    const korvato::account::StatementResult &result() const { return m_result; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -52,10 +55,11 @@ private:
     QString invoiceCell(int invoice, int column) const;
     QString periodCell(int invoice, int period, int column) const;
 
-    QStringList m_invoices;
-    std::vector<korvato::account::Money> m_principals;
-    std::optional<korvato::account::Statement> m_statement;
-    std::optional<korvato::account::Refusal> m_refusal;
+    int periodCount(int invoice) const;
+
+    korvato::account::Account m_account;
+    korvato::account::StatementResult m_result;
+    std::vector<int> m_periodCounts;  // the rows under each invoice, as the views know them
 };
 
 }  // namespace accountwindow

@@ -4,9 +4,15 @@
 #include <QColor>
 #include <QUndoStack>
 #include <algorithm>
+#include <iterator>
 
 #include "accountwindow/cells.h"
 #include "accountwindow/undo.h"
+
+using namespace Qt::StringLiterals;
+using korvato::account::Invoice;
+using korvato::account::Money;
+using korvato::account::Payment;
 
 namespace accountwindow {
 
@@ -21,10 +27,120 @@ QString header(EntryTable::Kind kind, int column) {
     return (kind == EntryTable::Kind::Invoices ? invoices : payments).value(column);
 }
 
+bool blankAtAnEnd(const std::string &text) {
+    // Conservative: any byte outside printable ASCII at either end may be a blank that reading
+    // the text would trim.
+    auto unsure = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte >= 0x7f;
+    };
+    return !text.empty() && (unsure(text.front()) || unsure(text.back()));
+}
+
+bool writableDate(korvato::Date date) {
+    // The cells write the year with four digits and read no other.
+    return date.ok() && static_cast<int>(date.year()) >= 1000 &&
+           static_cast<int>(date.year()) <= 9999;
+}
+
+// Whether the texts the table writes for a file's invoice read back as the same invoice with
+// no cell marked; a value that might not is read from its texts instead.
+bool readsBackAsItself(const Invoice &invoice) {
+    if (invoice.number.empty() || blankAtAnEnd(invoice.number)) return false;
+    if (invoice.variableSymbol.size() > 10) return false;
+    for (char c : invoice.variableSymbol) {
+        if (c < '0' || c > '9') return false;
+    }
+    if (!writableDate(invoice.dueDate)) return false;
+    if (invoice.amount <= 0 || invoice.amount > korvato::account::kMaxAmount) return false;
+    if (!invoice.rate.statutory &&
+        (invoice.rate.value < 0 || invoice.rate.value > korvato::account::kMaxRateMicros)) {
+        return false;
+    }
+    return true;
+}
+
+bool readsBackAsItself(const Payment &payment) {
+    if (!writableDate(payment.date)) return false;
+    if (payment.amount <= 0 || payment.amount > korvato::account::kMaxAmount) return false;
+    if (payment.invoice) {
+        const std::string &name = *payment.invoice;
+        // A name that could be the words for "assigned by law" (they begin with a "p" in any
+        // case) is left to the reading of its text.
+        if (name.empty() || blankAtAnEnd(name) || name.front() == 'p' || name.front() == 'P') {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+korvato::account::Invoice readInvoice(const QStringList &row, RowRead &read) {
+    korvato::account::Invoice invoice;
+    invoice.number = row[kNumber].trimmed().toStdString();
+    if (invoice.number.empty()) read.problems[kNumber] = u"Zadejte číslo faktury."_s;
+    const QString symbol = row[kVariableSymbol].trimmed();
+    bool digits = symbol.size() <= 10;
+    for (QChar c : symbol) digits = digits && c.isDigit() && c.unicode() < 0x80;
+    if (!digits) read.problems[kVariableSymbol] = u"Variabilní symbol je nejvýše deset číslic."_s;
+    invoice.variableSymbol = symbol.toStdString();
+    const Parsed<korvato::Date> due = parseDate(row[kDueDate]);
+    if (due.ok()) {
+        invoice.dueDate = *due.value;
+    } else {
+        read.problems[kDueDate] = due.reason;
+    }
+    const Parsed<Money> amount = parseAmount(row[kInvoiceAmount]);
+    if (amount.ok()) {
+        invoice.amount = *amount.value;
+    } else {
+        read.problems[kInvoiceAmount] = amount.reason;
+    }
+    if (!isStatutoryRateText(row[kRate])) {
+        invoice.rate.statutory = false;
+        const Parsed<korvato::account::RateMicros> value = parseRateValue(row[kRate]);
+        if (value.ok()) {
+            invoice.rate.value = *value.value;
+        } else {
+            read.problems[kRate] = value.reason;
+        }
+        const std::optional<korvato::RateUnit> unit = parseRateUnit(row[kUnit]);
+        if (unit) {
+            invoice.rate.unit = *unit;
+        } else {
+            read.problems[kUnit] = row[kUnit].trimmed().isEmpty()
+                                       ? u"Zvolte jednotku sazby."_s
+                                       : u"Jednotka je jedna ze šesti nabízených."_s;
+        }
+    }
+    return invoice;
+}
+
+korvato::account::Payment readPayment(const QStringList &row, RowRead &read) {
+    korvato::account::Payment payment;
+    const Parsed<korvato::Date> date = parseDate(row[kPaymentDate]);
+    if (date.ok()) {
+        payment.date = *date.value;
+    } else {
+        read.problems[kPaymentDate] = date.reason;
+    }
+    const Parsed<Money> amount = parseAmount(row[kPaymentAmount]);
+    if (amount.ok()) {
+        payment.amount = *amount.value;
+    } else {
+        read.problems[kPaymentAmount] = amount.reason;
+    }
+    if (!isAssignedByLawText(row[kPaymentInvoice])) {
+        payment.invoice = row[kPaymentInvoice].trimmed().toStdString();
+    }
+    return payment;
+}
 
 EntryTable::EntryTable(Kind kind, QUndoStack *undo, QObject *parent)
     : QAbstractTableModel(parent), m_kind(kind), m_undo(undo) {}
+
+EntryTable::~EntryTable() = default;
 
 int EntryTable::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -32,41 +148,80 @@ int EntryTable::rowCount(const QModelIndex &parent) const {
 
 int EntryTable::columnCount(const QModelIndex &parent) const {
     if (parent.isValid()) return 0;
-    return m_kind == Kind::Invoices ? int(kInvoiceColumns) : int(kPaymentColumns);
+    return isInvoices() ? int(kInvoiceColumns) : int(kPaymentColumns);
 }
 
-bool EntryTable::isEmptyRow(int row) const {
-    return std::all_of(m_rows[row].cbegin(), m_rows[row].cend(),
-                       [](const QString &text) { return text.trimmed().isEmpty(); });
+QString EntryTable::valueText(int row, int column) const {
+    const auto at = static_cast<std::size_t>(row);
+    if (isInvoices()) {
+        const Invoice &invoice = m_invoiceValues[at];
+        switch (column) {
+            case kNumber: return QString::fromStdString(invoice.number);
+            case kVariableSymbol: return QString::fromStdString(invoice.variableSymbol);
+            case kDueDate: return formatDate(invoice.dueDate);
+            case kInvoiceAmount: return formatMoney(invoice.amount);
+            case kRate:
+                return invoice.rate.statutory ? QString() : formatRateValue(invoice.rate.value);
+            case kUnit: return invoice.rate.statutory ? QString() : unitText(invoice.rate.unit);
+            default: return {};
+        }
+    }
+    const Payment &payment = m_paymentValues[at];
+    switch (column) {
+        case kPaymentDate: return formatDate(payment.date);
+        case kPaymentAmount: return formatMoney(payment.amount);
+        case kPaymentInvoice:
+            return payment.invoice ? QString::fromStdString(*payment.invoice) : QString();
+        default: return {};
+    }
+}
+
+QString EntryTable::text(int row, int column) const {
+    const Row &r = m_rows[static_cast<std::size_t>(row)];
+    if (r.typed) return r.typed->at(column);
+    if (r.empty) return {};
+    return valueText(row, column);
+}
+
+QStringList EntryTable::row(int row) const {
+    const Row &r = m_rows[static_cast<std::size_t>(row)];
+    if (r.typed) return *r.typed;
+    QStringList texts;
+    texts.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column) texts.append(text(row, column));
+    return texts;
 }
 
 QString EntryTable::shownText(int row, int column) const {
-    const QString &text = m_rows[row][column];
-    if (!text.trimmed().isEmpty() || isEmptyRow(row)) return text;
-    if (m_kind == Kind::Invoices && column == kRate) return kStatutoryRateText;
-    if (m_kind == Kind::Payments && column == kPaymentInvoice) return kAssignedByLawText;
-    return text;
+    const QString shown = text(row, column);
+    if (!shown.trimmed().isEmpty() || isEmptyRow(row)) return shown;
+    if (isInvoices() && column == kRate) return kStatutoryRateText;
+    if (!isInvoices() && column == kPaymentInvoice) return kAssignedByLawText;
+    return shown;
 }
 
 QVariant EntryTable::data(const QModelIndex &index, int role) const {
     if (!index.isValid()) return {};
     const int row = index.row();
     const int column = index.column();
+    auto marked = [&] {
+        return ((m_rows[static_cast<std::size_t>(row)].invalid >> column) & 1) != 0 ||
+               m_problems.contains(cellKey(row, column));
+    };
     switch (role) {
         case Qt::DisplayRole: return shownText(row, column);
-        case Qt::EditRole: return m_rows[row][column];
+        case Qt::EditRole: return text(row, column);
         case Qt::ToolTipRole: return problem(row, column);
         case Qt::BackgroundRole:
             // A cell that is no valid value is marked, and its reason is its tooltip.
-            if (m_problems.contains(cellKey(row, column))) return QBrush(QColor(255, 205, 205));
+            if (marked()) return QBrush(QColor(255, 205, 205));
             return {};
         case Qt::ForegroundRole:
-            if (m_problems.contains(cellKey(row, column))) return QBrush(QColor(140, 0, 0));
+            if (marked()) return QBrush(QColor(140, 0, 0));
             return {};
         case Qt::TextAlignmentRole: {
-            const bool amount =
-                (m_kind == Kind::Invoices && (column == kInvoiceAmount || column == kRate)) ||
-                (m_kind == Kind::Payments && column == kPaymentAmount);
+            const bool amount = (isInvoices() && (column == kInvoiceAmount || column == kRate)) ||
+                                (!isInvoices() && column == kPaymentAmount);
             return QVariant::fromValue(Qt::AlignVCenter |
                                        (amount ? Qt::AlignRight : Qt::AlignLeft));
         }
@@ -94,14 +249,70 @@ Qt::ItemFlags EntryTable::flags(const QModelIndex &index) const {
 
 bool EntryTable::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    const QString text = value.toString();
-    if (text == m_rows[index.row()][index.column()]) return true;
-    m_undo->push(new SetCellCommand(this, index.row(), index.column(), text));
+    const QString typed = value.toString();
+    if (typed == text(index.row(), index.column())) return true;
+    m_undo->push(new SetCellCommand(this, index.row(), index.column(), typed));
     return true;
 }
 
+const std::string *EntryTable::numberOf(int row) const {
+    const auto at = static_cast<std::size_t>(row);
+    if (m_rows[at].empty) return nullptr;
+    if (isInvoices()) {
+        const std::string &number = m_invoiceValues[at].number;
+        return number.empty() ? nullptr : &number;
+    }
+    const std::optional<std::string> &named = m_paymentValues[at].invoice;
+    return named ? &*named : nullptr;
+}
+
+void EntryTable::count(int row, int by) {
+    const Row &r = m_rows[static_cast<std::size_t>(row)];
+    m_emptyRows += r.empty ? by : 0;
+    m_invalidRows += r.invalid != 0 ? by : 0;
+    const std::string *number = numberOf(row);
+    if (!number) return;
+    const auto found = m_counts.try_emplace(*number, 0).first;
+    const int before = found->second;
+    found->second += by;
+    if (before < 2 && found->second >= 2) ++m_repeated;
+    if (before >= 2 && found->second < 2) --m_repeated;
+    if (found->second <= 0) m_counts.erase(found);
+}
+
+void EntryTable::assign(int row, const QStringList &given) {
+    QStringList texts = given.mid(0, columnCount());
+    while (texts.size() < columnCount()) texts.append(QString());
+    const auto at = static_cast<std::size_t>(row);
+    Row &r = m_rows[at];
+    RowRead read;
+    if (isInvoices()) {
+        m_invoiceValues[at] = readInvoice(texts, read);
+    } else {
+        m_paymentValues[at] = readPayment(texts, read);
+    }
+    r.empty = std::all_of(texts.cbegin(), texts.cend(),
+                          [](const QString &text) { return text.trimmed().isEmpty(); });
+    r.invalid = 0;
+    if (!r.empty) {
+        for (auto it = read.problems.cbegin(); it != read.problems.cend(); ++it) {
+            r.invalid |= quint8(1u << it.key());
+        }
+    }
+    // The texts are kept only where the value would not write them so.
+    bool asWritten = r.invalid == 0;
+    for (int column = 0; column < columnCount() && asWritten; ++column) {
+        asWritten = texts[column] == (r.empty ? QString() : valueText(row, column));
+    }
+    r.typed = asWritten ? nullptr : std::make_unique<QStringList>(std::move(texts));
+    count(row, +1);
+}
+
 void EntryTable::setText(int row, int column, const QString &text) {
-    m_rows[row][column] = text;
+    QStringList texts = this->row(row);
+    texts[column] = text;
+    count(row, -1);
+    assign(row, texts);
     // The whole row: an empty rate or invoice cell shows its word once the row has an entry.
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit textsChanged();
@@ -109,14 +320,17 @@ void EntryTable::setText(int row, int column, const QString &text) {
 
 void EntryTable::insertEntries(int at, const QList<QStringList> &rows) {
     if (rows.isEmpty()) return;
+    const auto added = static_cast<std::size_t>(rows.size());
     beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
-    std::vector<QStringList> added;
-    added.reserve(rows.size());
-    for (QStringList row : rows) {
-        while (row.size() < columnCount()) row.append(QString());
-        added.push_back(row.mid(0, columnCount()));
+    std::vector<Row> blank(added);
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(blank.begin()),
+                  std::make_move_iterator(blank.end()));
+    if (isInvoices()) {
+        m_invoiceValues.insert(m_invoiceValues.begin() + at, added, Invoice());
+    } else {
+        m_paymentValues.insert(m_paymentValues.begin() + at, added, Payment());
     }
-    m_rows.insert(m_rows.begin() + at, added.begin(), added.end());
+    for (qsizetype i = 0; i < rows.size(); ++i) assign(at + static_cast<int>(i), rows[i]);
     endInsertRows();
     emit textsChanged();
 }
@@ -124,13 +338,23 @@ void EntryTable::insertEntries(int at, const QList<QStringList> &rows) {
 QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
     QList<QStringList> removed;
     removed.reserve(rows.size());
-    for (int row : rows) removed.append(m_rows[row]);
+    for (int row : rows) {
+        removed.append(this->row(row));
+        count(row, -1);
+    }
     // From the bottom up, in runs of adjacent rows, so that every index stays right.
     for (qsizetype i = rows.size() - 1; i >= 0;) {
         qsizetype first = i;
         while (first > 0 && rows[first - 1] == rows[first] - 1) --first;
         beginRemoveRows({}, rows[first], rows[i]);
         m_rows.erase(m_rows.begin() + rows[first], m_rows.begin() + rows[i] + 1);
+        if (isInvoices()) {
+            m_invoiceValues.erase(m_invoiceValues.begin() + rows[first],
+                                  m_invoiceValues.begin() + rows[i] + 1);
+        } else {
+            m_paymentValues.erase(m_paymentValues.begin() + rows[first],
+                                  m_paymentValues.begin() + rows[i] + 1);
+        }
         endRemoveRows();
         i = first - 1;
     }
@@ -138,17 +362,88 @@ QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
     return removed;
 }
 
+void EntryTable::clearRows() {
+    m_rows.clear();
+    m_invoiceValues.clear();
+    m_paymentValues.clear();
+    m_counts.clear();
+    m_repeated = 0;
+    m_emptyRows = 0;
+    m_invalidRows = 0;
+    m_problems.clear();
+}
+
 void EntryTable::reset(QList<QStringList> rows) {
     beginResetModel();
-    m_rows.clear();
-    m_problems.clear();
-    m_rows.reserve(rows.size());
-    for (QStringList &row : rows) {
-        while (row.size() < columnCount()) row.append(QString());
-        m_rows.push_back(std::move(row));
+    clearRows();
+    const auto size = static_cast<std::size_t>(rows.size());
+    m_rows.resize(size);
+    if (isInvoices()) {
+        m_invoiceValues.resize(size);
+    } else {
+        m_paymentValues.resize(size);
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) assign(static_cast<int>(i), rows[i]);
+    endResetModel();
+    emit textsChanged();
+}
+
+void EntryTable::resetInvoices(std::vector<Invoice> values) {
+    beginResetModel();
+    clearRows();
+    m_invoiceValues = std::move(values);
+    m_rows.resize(m_invoiceValues.size());
+    for (std::size_t i = 0; i < m_invoiceValues.size(); ++i) {
+        const int row = static_cast<int>(i);
+        Invoice &invoice = m_invoiceValues[i];
+        if (!readsBackAsItself(invoice)) {
+            assign(row, this->row(row));
+            continue;
+        }
+        // As reading the row's texts would give it: what the file held beyond the table is
+        // the window's to keep, not the row's.
+        invoice.extra.clear();
+        invoice.rate.extra.clear();
+        if (invoice.rate.statutory) invoice.rate = korvato::account::InvoiceRate();
+        count(row, +1);
     }
     endResetModel();
     emit textsChanged();
+}
+
+void EntryTable::resetPayments(std::vector<Payment> values) {
+    beginResetModel();
+    clearRows();
+    m_paymentValues = std::move(values);
+    m_rows.resize(m_paymentValues.size());
+    for (std::size_t i = 0; i < m_paymentValues.size(); ++i) {
+        const int row = static_cast<int>(i);
+        Payment &payment = m_paymentValues[i];
+        if (!readsBackAsItself(payment)) {
+            assign(row, this->row(row));
+            continue;
+        }
+        payment.extra.clear();
+        count(row, +1);
+    }
+    endResetModel();
+    emit textsChanged();
+}
+
+QString EntryTable::problem(int row, int column) const {
+    const Row &r = m_rows[static_cast<std::size_t>(row)];
+    if (((r.invalid >> column) & 1) != 0) {
+        // The reasons are not kept: reading the one row again gives them.
+        RowRead read;
+        const QStringList texts = this->row(row);
+        if (isInvoices()) {
+            readInvoice(texts, read);
+        } else {
+            readPayment(texts, read);
+        }
+        return read.problems.value(column);
+    }
+    return m_problems.value(cellKey(row, column));
 }
 
 void EntryTable::setProblems(QHash<quint64, QString> problems) {
@@ -172,7 +467,17 @@ QModelIndex EntryTable::firstProblem() const {
     quint64 first = ~quint64(0);
     for (auto it = m_problems.cbegin(); it != m_problems.cend(); ++it)
         first = std::min(first, it.key());
-    if (m_problems.isEmpty()) return {};
+    if (m_invalidRows > 0) {
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
+            const quint8 invalid = m_rows[row].invalid;
+            if (invalid == 0) continue;
+            int column = 0;
+            while (((invalid >> column) & 1) == 0) ++column;
+            first = std::min(first, cellKey(static_cast<int>(row), column));
+            break;
+        }
+    }
+    if (first == ~quint64(0)) return {};
     return index(static_cast<int>(first >> 8), static_cast<int>(first & 0xff));
 }
 
