@@ -1,5 +1,6 @@
 #include "accountwindow/accountwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -205,6 +206,35 @@ protected:
     }
 };
 
+// The account's tree. Every recomputation changes the figures of all invoices and their periods
+// at once; the tree then repaints what it shows. Qt's own handling measures every changed cell's
+// place, which for ten thousand invoices costs more than computing the account.
+class StatementView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles) override {
+        if (topLeft.parent().isValid() || topLeft.row() == bottomRight.row()) {
+            QTreeView::dataChanged(topLeft, bottomRight, roles);
+            return;
+        }
+        viewport()->update();
+#if QT_CONFIG(accessibility)
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent event(this,
+                                                   QAccessibleTableModelChangeEvent::DataChanged);
+            event.setFirstRow(topLeft.row());
+            event.setFirstColumn(topLeft.column());
+            event.setLastRow(bottomRight.row());
+            event.setLastColumn(bottomRight.column());
+            QAccessible::updateAccessibility(&event);
+        }
+#endif
+    }
+};
+
 QTableView *newTable(QWidget *parent, const QString &name, const QString &spoken, EntryTable *model,
                      const EntryTable *invoices) {
     auto *view = new EntryView(parent);
@@ -404,7 +434,7 @@ void AccountWindow::buildLayout() {
     m_paymentView->setColumnWidth(kPaymentDate, 100);
     m_paymentView->setColumnWidth(kPaymentAmount, 120);
 
-    m_statementView = new QTreeView(client);
+    m_statementView = new StatementView(client);
     m_statementView->setObjectName(u"tvUcet"_s);
     m_statementView->setAccessibleName(u"Účet"_s);
     m_statementView->setModel(m_statement);
