@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -532,10 +533,10 @@ const std::vector<std::string_view> &requiredKeysOf(Kind kind) {
 
 struct Frame {
     Kind kind = Kind::Root;
-    std::size_t start = 0;  // where its '{' or '[' stands
-    std::size_t index = 0;  // an invoice's or a payment's place in its array
-    std::size_t count = 0;  // an array's elements so far
-    std::vector<bool> seen;
+    std::size_t start = 0;   // where its '{' or '[' stands
+    std::size_t index = 0;   // an invoice's or a payment's place in its array
+    std::size_t count = 0;   // an array's elements so far
+    std::uint32_t seen = 0;  // the known keys read, one bit each in keysOf's order
     std::unique_ptr<std::set<std::string, std::less<>>> unknownKeys;
 };
 
@@ -598,12 +599,16 @@ public:
         m_key = -1;
         m_keyName = name;
         for (std::size_t i = 0; i < known.size(); ++i) {
-            if (known[i] == name) m_key = static_cast<int>(i);
+            if (known[i] == name) {
+                m_key = static_cast<int>(i);
+                break;
+            }
         }
         bool repeated = false;
         if (m_key >= 0) {
-            repeated = frame.seen[static_cast<std::size_t>(m_key)];
-            frame.seen[static_cast<std::size_t>(m_key)] = true;
+            const std::uint32_t bit = std::uint32_t{1} << m_key;
+            repeated = (frame.seen & bit) != 0;
+            frame.seen |= bit;
         } else {
             if (!frame.unknownKeys) {
                 frame.unknownKeys = std::make_unique<std::set<std::string, std::less<>>>();
@@ -682,7 +687,6 @@ private:
         Frame frame;
         frame.kind = kind;
         frame.start = start;
-        frame.seen.assign(keysOf(kind).size(), false);
         if (!m_frames.empty() && (kind == Kind::Invoice || kind == Kind::Payment)) {
             frame.index = m_frames.back().count++;
         }
@@ -713,7 +717,7 @@ private:
             const auto &known = keysOf(frame.kind);
             const auto at = static_cast<std::size_t>(
                 std::find(known.begin(), known.end(), required) - known.begin());
-            if (!frame.seen[at]) {
+            if ((frame.seen & (std::uint32_t{1} << at)) == 0) {
                 return fail(frame.start, path(), "chybí položka " + std::string(required));
             }
         }
@@ -734,9 +738,8 @@ private:
         Frame &frame = m_frames.back();
         if (frame.kind == Kind::Invoices || frame.kind == Kind::Payments) {
             const bool invoices = frame.kind == Kind::Invoices;
-            const std::string where = path() + "[" + std::to_string(frame.count) + "]";
             if (value.type != Value::Type::Object) {
-                return fail(value.start, where,
+                return fail(value.start, path() + "[" + std::to_string(frame.count) + "]",
                             invoices ? "čeká se faktura jako objekt {…}"
                                      : "čeká se úhrada jako objekt {…}");
             }
@@ -895,13 +898,15 @@ private:
     }
 
     bool takeDate(std::string_view key, const Value &value, Date &into) {
-        const std::string example =
+        constexpr std::string_view example =
             "čeká se datum ve tvaru \"RRRR-MM-DD\", například \"2024-03-31\"";
-        if (value.type != Value::Type::String) return fail(value.start, path(key), example);
+        if (value.type != Value::Type::String) {
+            return fail(value.start, path(key), std::string(example));
+        }
         const std::optional<Date> date = readIsoDate(value.text);
         if (!date) {
             return fail(value.start, path(key),
-                        inQuotes(value.text) + " není platné datum; " + example);
+                        inQuotes(value.text) + " není platné datum; " + std::string(example));
         }
         into = *date;
         return true;
@@ -916,8 +921,9 @@ private:
     }
 
     bool takeDecimal(std::string_view key, const Value &value, int decimals, std::int64_t max,
-                     const std::string &what, std::int64_t &into) {
-        std::string text;
+                     const char *what, std::int64_t &into) {
+        std::string number;  // an integer's digits, which the parser does not keep
+        std::string_view text;
         bool jsonNumber = true;
         switch (value.type) {
             case Value::Type::String:
@@ -925,15 +931,25 @@ private:
                 jsonNumber = false;
                 break;
             case Value::Type::Float: text = value.text; break;
-            case Value::Type::Integer: text = std::to_string(value.integer); break;
-            case Value::Type::Unsigned: text = std::to_string(value.unsignedInteger); break;
+            case Value::Type::Integer:
+                number = std::to_string(value.integer);
+                text = number;
+                break;
+            case Value::Type::Unsigned:
+                number = std::to_string(value.unsignedInteger);
+                text = number;
+                break;
             default:
                 return fail(value.start, path(key),
-                            "čeká se " + what +
+                            "čeká se " + std::string(what) +
                                 " jako číslo s desetinnou tečkou, nejlépe v uvozovkách, "
                                 "například \"1234.50\"");
         }
         const Decimal decimal = readDecimal(text, decimals, jsonNumber);
+        if (decimal.problem == DecimalProblem::None && decimal.scaled <= max) {
+            into = decimal.scaled;
+            return true;
+        }
         const std::string field = path(key);
         switch (decimal.problem) {
             case DecimalProblem::None: break;
@@ -943,16 +959,16 @@ private:
                                 " není číslo: čeká se číslo s desetinnou tečkou bez mezer, "
                                 "například \"1234.50\"");
             case DecimalProblem::Negative:
-                return fail(value.start, field, what + " nesmí být záporná");
+                return fail(value.start, field, std::string(what) + " nesmí být záporná");
             case DecimalProblem::TooManyDecimals:
                 return fail(value.start, field,
-                            what + " má nejvýše " + std::to_string(decimals) +
+                            std::string(what) + " má nejvýše " + std::to_string(decimals) +
                                 (decimals < 5 ? " desetinná místa" : " desetinných míst"));
             case DecimalProblem::TooLarge: break;
         }
         if (decimal.problem == DecimalProblem::TooLarge || decimal.scaled > max) {
             return fail(value.start, field,
-                        what + " je větší než nejvyšší možná " +
+                        std::string(what) + " je větší než nejvyšší možná " +
                             (decimals == 2 ? "999999999999.99" : "999999.999999"));
         }
         into = decimal.scaled;
@@ -966,8 +982,73 @@ private:
     int m_skipDepth = 0;  // inside an unknown key's object or array
     std::size_t m_skipStart = 0;
     std::string m_skipKey;
-    std::map<std::string, std::size_t, std::less<>> m_invoiceIndex;
+    std::unordered_map<std::string, std::size_t> m_invoiceIndex;
     std::vector<NamedInvoice> m_namedInvoices;
+};
+
+// Both readings in one pass over the bytes. The header's judgement comes first, as though it had
+// read the whole file before the account was read: a file that is no JSON, nested too deep, no
+// account file or of a newer version is refused with that reason even where its content has an
+// error earlier in the file. The account stops at its first error; the header reads on.
+class OnePassHandler {
+public:
+    explicit OnePassHandler(Reading &reading) : m_header(reading), m_account(reading) {}
+
+    bool null() {
+        return both([](auto &h) { return h.null(); });
+    }
+    bool boolean(bool value) {
+        return both([&](auto &h) { return h.boolean(value); });
+    }
+    bool number_integer(std::int64_t value) {
+        return both([&](auto &h) { return h.number_integer(value); });
+    }
+    bool number_unsigned(std::uint64_t value) {
+        return both([&](auto &h) { return h.number_unsigned(value); });
+    }
+    bool number_float(double value, const std::string &text) {
+        return both([&](auto &h) { return h.number_float(value, text); });
+    }
+    bool string(std::string &value) {
+        return both([&](auto &h) { return h.string(value); });
+    }
+    bool binary(nlohmann::json::binary_t &value) {
+        return both([&](auto &h) { return h.binary(value); });
+    }
+    bool start_object(std::size_t size) {
+        return both([&](auto &h) { return h.start_object(size); });
+    }
+    bool start_array(std::size_t size) {
+        return both([&](auto &h) { return h.start_array(size); });
+    }
+    bool end_object() {
+        return both([](auto &h) { return h.end_object(); });
+    }
+    bool end_array() {
+        return both([](auto &h) { return h.end_array(); });
+    }
+    bool key(std::string &name) {
+        return both([&](auto &h) { return h.key(name); });
+    }
+    bool parse_error(std::size_t position, const std::string &token,
+                     const nlohmann::detail::exception &ex) {
+        return m_header.parse_error(position, token, ex);
+    }
+
+    HeaderHandler &header() { return m_header; }
+    AccountHandler &account() { return m_account; }
+
+private:
+    template <typename Event>
+    bool both(Event event) {
+        if (!event(m_header)) return false;
+        if (m_accountGoesOn) m_accountGoesOn = event(m_account);
+        return true;
+    }
+
+    HeaderHandler m_header;
+    AccountHandler m_account;
+    bool m_accountGoesOn = true;
 };
 
 template <typename Handler>
@@ -1014,22 +1095,17 @@ AccountFileResult readAccountFile(std::string_view bytes) {
         result.error = AccountFileError{1, 1, std::string(), "soubor je prázdný"};
         return result;
     }
-    {
-        Reading reading(bytes);
-        HeaderHandler header(reading);
-        parse(reading, header);
-        header.judge();
-        if (header.error()) {
-            result.error = std::move(header.error());
-            return result;
-        }
-    }
     Reading reading(bytes);
-    AccountHandler handler(reading);
+    OnePassHandler handler(reading);
     parse(reading, handler);
-    std::optional<Account> account = handler.finish();
+    handler.header().judge();
+    if (handler.header().error()) {
+        result.error = std::move(handler.header().error());
+        return result;
+    }
+    std::optional<Account> account = handler.account().finish();
     if (!account) {
-        result.error = std::move(handler.error());
+        result.error = std::move(handler.account().error());
         if (!result.error)
             result.error = AccountFileError{0, 0, std::string(), "soubor nelze přečíst"};
         return result;

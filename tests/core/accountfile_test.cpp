@@ -266,6 +266,9 @@ TEST(AccountFile, EachErrorWithItsPlaceAndField) {
              s.castka = R"("1.234")";
          })),
          1, 11, "verze", "novější verze programu (verze souboru 2)"},
+        // Bytes that are no JSON further on are refused as such, before a content error.
+        {"text_after_a_wrong_amount",
+         fileWith(with([](Slots &s) { s.castka = R"("1.234")"; })) + "{}", 16, 1, "", "další text"},
         {"version_as_string", fileWith(with([](Slots &s) { s.verze = R"("1")"; })), 1, 11, "verze",
          "celé číslo"},
         {"version_zero", fileWith(with([](Slots &s) { s.verze = "0"; })), 1, 11, "verze",
