@@ -292,8 +292,8 @@ AccountWindow::AccountWindow(QWidget *owner) : QMainWindow(owner, Qt::Window) {
     setObjectName(u"frmUcet"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     m_undo = new QUndoStack(this);
-    m_invoices = new EntryTable(EntryTable::Kind::Invoices, m_undo, this);
-    m_payments = new EntryTable(EntryTable::Kind::Payments, m_undo, this);
+    m_invoices = new EntryTable(EntryTable::Kind::Invoices, m_undo, &m_entries, this);
+    m_payments = new EntryTable(EntryTable::Kind::Payments, m_undo, &m_entries, this);
     m_statement = new StatementModel(this);
     buildLayout();
     buildMenus();
@@ -444,14 +444,12 @@ void AccountWindow::buildLayout() {
     // The open invoices, by number, so that they open again when the tree is rebuilt.
     connect(m_statementView, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (!index.parent().isValid()) {
-            m_expanded.insert(platform::toQString(
-                m_statement->account().invoices[static_cast<std::size_t>(index.row())].number));
+            m_expanded.insert(platform::toQString(m_statement->number(index.row())));
         }
     });
     connect(m_statementView, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (!index.parent().isValid()) {
-            m_expanded.remove(platform::toQString(
-                m_statement->account().invoices[static_cast<std::size_t>(index.row())].number));
+            m_expanded.remove(platform::toQString(m_statement->number(index.row())));
         }
     });
     m_statementView->header()->setStretchLastSection(false);
@@ -778,8 +776,21 @@ void AccountWindow::recompute() {
     }
 
     if (!m_invoices->hasProblems() && !m_payments->hasProblems()) {
-        Account current = fieldsAccount();
-        addEntries(current);
+        // The tables' values are the account's entries; only empty rows make a copy without them.
+        Account copy;
+        const bool asTheyStand = !m_invoices->hasEmptyRows() && !m_payments->hasEmptyRows();
+        Account fields = fieldsAccount();
+        if (asTheyStand) {
+            m_entries.creditor = std::move(fields.creditor);
+            m_entries.debtor = std::move(fields.debtor);
+            m_entries.asOf = fields.asOf;
+            m_entries.dueDateIsDelayDay = fields.dueDateIsDelayDay;
+            m_entries.claimRecoveryCosts = fields.claimRecoveryCosts;
+        } else {
+            copy = std::move(fields);
+            addEntries(copy);
+        }
+        const Account &current = asTheyStand ? m_entries : copy;
         QStringList problemLines;
         // The statutory rates' table is read only for an account that uses them.
         const bool statutory =
@@ -795,7 +806,7 @@ void AccountWindow::recompute() {
             result.refusal =
                 korvato::account::Refusal{std::nullopt, problemLines.join(u' ').toStdString()};
         }
-        showStatement(std::move(current), std::move(result), statutory);
+        showStatement(current, std::move(result), statutory);
         m_accountState->setText(shown().ok() || shown().refusal->invoice
                                     ? QString()
                                     : u"Účet nelze spočítat: "_s +
@@ -808,17 +819,16 @@ void AccountWindow::recompute() {
     updateCurrentCellStatus();
 }
 
-void AccountWindow::showStatement(Account account, korvato::account::StatementResult result,
+void AccountWindow::showStatement(const Account &account, korvato::account::StatementResult result,
                                   bool statutory) {
     const bool reset = static_cast<int>(account.invoices.size()) != m_statement->rowCount();
-    m_statement->show(std::move(account), std::move(result));
+    m_statement->show(account, std::move(result));
     // A reset closes every invoice: those that were open open again, found by their numbers.
     if (reset && !m_expanded.isEmpty()) {
         const QSet<QString> expanded = std::exchange(m_expanded, {});
         for (int row = 0; row < m_statement->rowCount(); ++row) {
             const QModelIndex index = m_statement->index(row, 0);
-            if (expanded.contains(
-                    platform::toQString(m_statement->account().invoices[row].number))) {
+            if (expanded.contains(platform::toQString(m_statement->number(row)))) {
                 m_statementView->expand(index);
             }
         }

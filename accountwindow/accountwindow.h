@@ -83,8 +83,8 @@ private:
 
     // Reads every cell, marks those that are not valid, and computes the account when none is.
     void recompute();
-    void showStatement(korvato::account::Account account, korvato::account::StatementResult result,
-                       bool statutory);
+    void showStatement(const korvato::account::Account &account,
+                       korvato::account::StatementResult result, bool statutory);
     void showStatus(const QString &text);
     void updateTitle();
     void updateCurrentCellStatus();
@@ -122,6 +122,9 @@ private:
     void fieldEdited(int field, const QVariant &old, const QVariant &now, bool typing);
     void watchField(QLineEdit *edit, int field);
 
+    // The rows of both tables as values, kept by the tables; with the fields above them, the
+    // account computed.
+    korvato::account::Account m_entries;
     QUndoStack *m_undo = nullptr;
     EntryTable *m_invoices = nullptr;
     EntryTable *m_payments = nullptr;

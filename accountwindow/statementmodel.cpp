@@ -20,20 +20,27 @@ int StatementModel::periodCount(int invoice) const {
         m_result.statement->invoices[static_cast<std::size_t>(invoice)].periods.size());
 }
 
-void StatementModel::show(korvato::account::Account account,
+void StatementModel::show(const korvato::account::Account &account,
                           korvato::account::StatementResult result) {
     const int invoices = static_cast<int>(account.invoices.size());
+    // Assigned in place: the strings keep their room, so that an edit allocates nothing here.
+    auto take = [&] {
+        m_invoices.resize(account.invoices.size());
+        for (std::size_t i = 0; i < account.invoices.size(); ++i) {
+            m_invoices[i].number = account.invoices[i].number;
+            m_invoices[i].principal = account.invoices[i].amount;
+        }
+        m_result = std::move(result);
+    };
     if (invoices != rowCount()) {
         beginResetModel();
-        m_account = std::move(account);
-        m_result = std::move(result);
+        take();
         m_periodCounts.resize(static_cast<std::size_t>(invoices));
         for (int i = 0; i < invoices; ++i) m_periodCounts[std::size_t(i)] = periodCount(i);
         endResetModel();
         return;
     }
-    m_account = std::move(account);
-    m_result = std::move(result);
+    take();
     // The views learn of every invoice whose periods changed in number, the rest is repainted.
     for (int i = 0; i < invoices; ++i) {
         int &shown = m_periodCounts[static_cast<std::size_t>(i)];
@@ -82,7 +89,7 @@ QString StatementModel::rateText(const korvato::account::PeriodRate &rate) {
 }
 
 QString StatementModel::invoiceCell(int invoice, int column) const {
-    const korvato::account::Invoice &entry = m_account.invoices[static_cast<std::size_t>(invoice)];
+    const InvoiceRow &entry = m_invoices[static_cast<std::size_t>(invoice)];
     if (column == kInvoice) {
         const QString number = platform::toQString(entry.number);
         if (refusedInvoice(invoice)) {
@@ -91,11 +98,11 @@ QString StatementModel::invoiceCell(int invoice, int column) const {
         }
         return number;
     }
-    if (!m_result.statement) return column == kPrincipal ? formatMoney(entry.amount) : QString();
+    if (!m_result.statement) return column == kPrincipal ? formatMoney(entry.principal) : QString();
     const korvato::account::InvoiceStatement &s =
         m_result.statement->invoices[static_cast<std::size_t>(invoice)];
     switch (column) {
-        case kPrincipal: return formatMoney(entry.amount);
+        case kPrincipal: return formatMoney(entry.principal);
         case kInterest: return formatMoney(s.interestAccrued);
         case kPrincipalPaid: return formatMoney(s.principalPaid);
         case kPrincipalRemaining: return formatMoney(s.principalRemaining);

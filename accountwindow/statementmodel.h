@@ -36,9 +36,12 @@ public:
     // The account computed, or refused, taken whole. With as many invoices as before, the rows
     // stay (and with them what the view has opened): their figures change, and only periods an
     // invoice gained or lost are inserted or removed; otherwise the model is reset.
-    void show(korvato::account::Account account, korvato::account::StatementResult result);
+    void show(const korvato::account::Account &account, korvato::account::StatementResult result);
     bool refusedInvoice(int row) const;
-    const korvato::account::Account &account() const { return m_account; }
+    // The number of the invoice on a row.
+    const std::string &number(int row) const {
+        return m_invoices[static_cast<std::size_t>(row)].number;
+    }
     const korvato::account::StatementResult &result() const { return m_result; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -57,7 +60,12 @@ private:
 
     int periodCount(int invoice) const;
 
-    korvato::account::Account m_account;
+    // Of the account shown, what the tree shows of its invoices beside the statement.
+    struct InvoiceRow {
+        std::string number;
+        korvato::account::Money principal = 0;
+    };
+    std::vector<InvoiceRow> m_invoices;
     korvato::account::StatementResult m_result;
     std::vector<int> m_periodCounts;  // the rows under each invoice, as the views know them
 };

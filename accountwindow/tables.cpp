@@ -137,8 +137,13 @@ korvato::account::Payment readPayment(const QStringList &row, RowRead &read) {
     return payment;
 }
 
-EntryTable::EntryTable(Kind kind, QUndoStack *undo, QObject *parent)
-    : QAbstractTableModel(parent), m_kind(kind), m_undo(undo) {}
+EntryTable::EntryTable(Kind kind, QUndoStack *undo, korvato::account::Account *entries,
+                       QObject *parent)
+    : QAbstractTableModel(parent),
+      m_kind(kind),
+      m_undo(undo),
+      m_invoiceValues(entries->invoices),
+      m_paymentValues(entries->payments) {}
 
 EntryTable::~EntryTable() = default;
 
@@ -364,8 +369,11 @@ QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
 
 void EntryTable::clearRows() {
     m_rows.clear();
-    m_invoiceValues.clear();
-    m_paymentValues.clear();
+    if (isInvoices()) {
+        m_invoiceValues.clear();
+    } else {
+        m_paymentValues.clear();
+    }
     m_counts.clear();
     m_repeated = 0;
     m_emptyRows = 0;

@@ -53,7 +53,9 @@ class EntryTable : public QAbstractTableModel {
 public:
     enum class Kind { Invoices, Payments };
 
-    EntryTable(Kind kind, QUndoStack *undo, QObject *parent);
+    // The rows' values are kept in `entries`, the invoices' or the payments' vector by `kind`,
+    // one per row, so that an account without empty rows is computed as it stands.
+    EntryTable(Kind kind, QUndoStack *undo, korvato::account::Account *entries, QObject *parent);
     ~EntryTable() override;
 
     Kind kind() const { return m_kind; }
@@ -128,8 +130,9 @@ private:
     Kind m_kind;
     QUndoStack *m_undo = nullptr;
     std::vector<Row> m_rows;
-    std::vector<korvato::account::Invoice> m_invoiceValues;  // invoices only
-    std::vector<korvato::account::Payment> m_paymentValues;  // payments only
+    // Of the two, only the vector of this table's kind is this table's.
+    std::vector<korvato::account::Invoice> &m_invoiceValues;
+    std::vector<korvato::account::Payment> &m_paymentValues;
     std::unordered_map<std::string, int> m_counts;
     int m_repeated = 0;
     int m_emptyRows = 0;
