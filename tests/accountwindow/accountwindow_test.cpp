@@ -528,6 +528,117 @@ TEST_F(AccountWindowTest, ExportsTheShownAccountAsCsv) {
     ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
 }
 
+// The tree follows the edits without closing what the user opened: A's periods, one before the
+// payment and two after it (worked out at the top of this file), under A still open; and A open
+// again once a new invoice has rebuilt the tree.
+TEST_F(AccountWindowTest, OpenInvoicesStayOpenAndShowTheirNewPeriods) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    auto *tree = find<QTreeView>(w, u"tvUcet"_s);
+    QAbstractItemModel *model = tree->model();
+    tree->expand(model->index(0, 0));
+    ASSERT_EQ(model->rowCount(model->index(0, 0)), 1);
+    EXPECT_EQ(model->index(0, 0, model->index(0, 0)).data().toString(), u"1.2.2025 – 10.2.2025"_s);
+    EXPECT_EQ(model->index(0, 4, model->index(0, 0)).data().toString(), u"50,00"_s);
+
+    typeRow(payments(w), kPayment);
+    const QModelIndex a = model->index(0, 0);
+    EXPECT_TRUE(tree->isExpanded(a));
+    ASSERT_EQ(model->rowCount(a), 2);
+    EXPECT_EQ(model->index(0, 0, a).data().toString(), u"1.2.2025 – 3.2.2025"_s);
+    EXPECT_EQ(model->index(0, 4, a).data().toString(), u"15,00"_s);
+    EXPECT_EQ(model->index(1, 0, a).data().toString(), u"4.2.2025 – 10.2.2025"_s);
+    EXPECT_EQ(model->index(1, 4, a).data().toString(), u"31,55"_s);
+    EXPECT_FALSE(tree->isExpanded(model->index(1, 0)));
+
+    // The payment's amount and date undone: the row is no entry, A has one period again, still
+    // open.
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(tree->isExpanded(model->index(0, 0)));
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 1);
+    EXPECT_EQ(model->index(0, 4, model->index(0, 0)).data().toString(), u"50,00"_s);
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"12 060,00 Kč"_s));
+
+    // A third invoice: more rows in the tree, and A found by its number and opened again.
+    typeRow(invoices(w), {u"FA-3"_s, u""_s, u"31.1.2025"_s, u"100"_s, u"0"_s, u"% ročně"_s});
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_TRUE(tree->isExpanded(model->index(0, 0)));
+    EXPECT_FALSE(tree->isExpanded(model->index(1, 0)));
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 1);
+}
+
+// Cells valid alone but not together: a number given twice marks the later row with the first
+// one's place, and a payment whose invoice is gone is marked; one undo clears both.
+TEST_F(AccountWindowTest, NumberGivenTwiceAndMissingInvoiceAreMarkedUntilUndone) {
+    AccountWindow *w = open();
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    typeRow(payments(w), {kPayment[0], kPayment[1], u"FA-2"_s});
+    const QString total = text(w, u"lblCelkem"_s);
+    ASSERT_TRUE(w->account().has_value());
+    QAbstractItemModel *invoiceCells = invoices(w)->model();
+    QAbstractItemModel *paymentCells = payments(w)->model();
+
+    typeCell(invoices(w), 1, 0, u"FA-1"_s);
+    EXPECT_FALSE(invoiceCells->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(invoiceCells->index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(invoiceCells->index(1, 0).data(Qt::ToolTipRole).toString(),
+              u"Faktura FA-1 už je na řádku 1."_s);
+    EXPECT_TRUE(paymentCells->index(0, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(paymentCells->index(0, 2).data(Qt::ToolTipRole).toString(),
+              u"Faktura FA-2 v účtu není."_s);
+    EXPECT_FALSE(w->account().has_value());
+    EXPECT_EQ(text(w, u"lblCelkem"_s), total);  // the last valid state
+    invoices(w)->setFocus();
+    invoices(w)->setCurrentIndex(invoiceCells->index(0, 3));
+    EXPECT_EQ(w->statusText(), u"Faktury, řádek 2, Číslo: Faktura FA-1 už je na řádku 1."_s);
+
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(invoiceCells->index(1, 0).data(Qt::EditRole).toString(), u"FA-2"_s);
+    EXPECT_FALSE(invoiceCells->index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(paymentCells->index(0, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(w->account().has_value());
+    EXPECT_EQ(text(w, u"lblCelkem"_s), total);
+}
+
+// A file's entries open as values, and an entry the program would not have written so (a number
+// with blanks around it, an invoice named with a "p" as the words "podle zákona" begin) keeps its
+// text and reads as if typed: the number without its blanks.
+TEST_F(AccountWindowTest, FileEntriesOpenAsTheirTextsRead) {
+    const QString path = dir + u"/ruzne.korvato"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "korvato-ucet", "verze": 1, "ke_dni": "2025-02-10",
+ "den_splatnosti_je_dnem_prodleni": false, "naklady_1200": false,
+ "faktury": [
+  {"cislo": " A ", "splatnost": "2025-01-31", "castka": "10000.00",
+   "sazba": {"hodnota": "0.05", "jednotka": "% denně"}},
+  {"cislo": "p-2", "vs": "77", "splatnost": "2025-02-05", "castka": "2000",
+   "sazba": {"hodnota": "1", "jednotka": "‰ denně"}}],
+ "uhrady": [{"datum": "2025-02-03", "castka": "1000", "faktura": "p-2"}]}
+)");
+    file.close();
+    AccountWindow *w = open(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(rowsOf(invoices(w)), (QStringList{u" A ||31.1.2025|10\u00A0000,00|0,05|% denně"_s,
+                                                u"p-2|77|5.2.2025|2\u00A0000,00|1|‰ denně"_s}));
+    EXPECT_EQ(rowsOf(payments(w)), QStringList{u"3.2.2025|1\u00A0000,00|p-2"_s});
+    const std::optional<korvato::account::Account> read = w->account();
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->invoices.size(), 2u);
+    EXPECT_EQ(read->invoices[0].number, "A");
+    EXPECT_EQ(read->invoices[1].number, "p-2");
+    ASSERT_EQ(read->payments.size(), 1u);
+    EXPECT_EQ(read->payments[0].invoice, std::optional<std::string>("p-2"));
+    // The payment pays B's interest up to 3.2. (none: B is due 5.2.) and 1 000,00 of its
+    // principal: B's 1 000,00 left bears 1 ‰ for 5 days, 5,00; A as at the top of this file,
+    // 50,00. Principal 11 000,00, interest 55,00, total 11 055,00.
+    EXPECT_EQ(text(w, u"lblCelkem"_s), nbsp(u"11 055,00 Kč"_s));
+    EXPECT_FALSE(w->isWindowModified());
+}
+
 }  // namespace
 
 namespace {
