@@ -154,7 +154,8 @@ private:
     QPointer<QTableView> m_lastTable;
 
     QString m_path;
-    // The account as its file was read, for what the file holds that the window does not show.
+    // Of the account as its file was read, what the window does not show: the keys this
+    // program does not know, and only the entries that hold some.
     std::optional<korvato::account::Account> m_loaded;
     QSet<QString> m_expanded;  // the numbers of the invoices open in the account's tree
     int m_spannedRow = -1;     // the refused invoice whose reason spans its row

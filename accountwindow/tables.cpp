@@ -381,21 +381,6 @@ void EntryTable::clearRows() {
     m_problems.clear();
 }
 
-void EntryTable::reset(QList<QStringList> rows) {
-    beginResetModel();
-    clearRows();
-    const auto size = static_cast<std::size_t>(rows.size());
-    m_rows.resize(size);
-    if (isInvoices()) {
-        m_invoiceValues.resize(size);
-    } else {
-        m_paymentValues.resize(size);
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) assign(static_cast<int>(i), rows[i]);
-    endResetModel();
-    emit textsChanged();
-}
-
 void EntryTable::resetInvoices(std::vector<Invoice> values) {
     beginResetModel();
     clearRows();

@@ -81,7 +81,6 @@ public:
     void insertEntries(int at, const QList<QStringList> &rows);
     // `rows` ascending; returns their texts in the same order.
     QList<QStringList> removeEntries(const QList<int> &rows);
-    void reset(QList<QStringList> rows);
     // A file's entries, taken as values: only an entry that the program would not write back as
     // the same value (such as a number with blanks around it) is read from its text.
     void resetInvoices(std::vector<korvato::account::Invoice> invoices);
