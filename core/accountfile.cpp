@@ -594,10 +594,8 @@ public:
     bool key(std::string &name) {
         if (m_skipDepth > 0) return true;
         Frame &frame = m_frames.back();
-        const std::size_t start = m_reading.tokenStart(Token::String);
         const auto &known = keysOf(frame.kind);
         m_key = -1;
-        m_keyName = name;
         for (std::size_t i = 0; i < known.size(); ++i) {
             if (known[i] == name) {
                 m_key = static_cast<int>(i);
@@ -610,12 +608,17 @@ public:
             repeated = (frame.seen & bit) != 0;
             frame.seen |= bit;
         } else {
+            // Only an unknown key's name is needed later: its value is kept under it.
+            m_keyName = name;
             if (!frame.unknownKeys) {
                 frame.unknownKeys = std::make_unique<std::set<std::string, std::less<>>>();
             }
             repeated = !frame.unknownKeys->insert(name).second;
         }
-        if (repeated) return fail(start, path(name), "položka je v objektu uvedena dvakrát");
+        if (repeated) {
+            return fail(m_reading.tokenStart(Token::String), path(name),
+                        "položka je v objektu uvedena dvakrát");
+        }
         return true;
     }
 
