@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "accountwindow/accountwindow.h"
@@ -75,16 +76,25 @@ accountwindow::AccountWindow *openShown(const QString &path) {
     return window;
 }
 
-double openTime(const QString &path) {
-    std::vector<double> samples;
-    for (int i = 0; i < 5; ++i) {
+// What a closed window leaves to do is done before the next sample starts.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// The two accounts' samples taken in turns, so that the load of a shared machine weighs on
+// both alike; the medians of each.
+std::pair<double, double> openTimes(const QString &first, const QString &second) {
+    std::vector<double> samples[2];
+    for (int i = 0; i < 22; ++i) {
         QElapsedTimer timer;
         timer.start();
-        accountwindow::AccountWindow *window = openShown(path);
-        samples.push_back(micros(timer));
+        accountwindow::AccountWindow *window = openShown(i % 2 ? second : first);
+        samples[i % 2].push_back(micros(timer));
         delete window;
+        settle();
     }
-    return median(samples);
+    return {median(samples[0]), median(samples[1])};
 }
 
 // Notes when the total has been painted with a text other than the one it showed before the
@@ -110,25 +120,32 @@ private:
     bool m_painted = false;
 };
 
-double editTime(const QString &path) {
-    accountwindow::AccountWindow *window = openShown(path);
-    if (!window) return -1;
-    auto *view = window->findChild<QTableView *>(QStringLiteral("grdFaktury"));
-    auto *total = window->findChild<QLabel *>(QStringLiteral("lblCelkem"));
-    const QModelIndex cell = view->model()->index(0, 3);
-    std::vector<double> samples;
-    for (int i = 0; i < 21; ++i) {
+// One account's window, its first amount cell edited again and again.
+class Editing {
+public:
+    explicit Editing(const QString &path) : m_window(openShown(path)) {
+        if (!m_window) return;
+        m_view = m_window->findChild<QTableView *>(QStringLiteral("grdFaktury"));
+        m_total = m_window->findChild<QLabel *>(QStringLiteral("lblCelkem"));
+    }
+    ~Editing() { delete m_window; }
+    bool ok() const { return m_window != nullptr; }
+
+    // One edit, or -1 when it did not show.
+    double edit() {
+        const QModelIndex cell = m_view->model()->index(0, 3);
         // As the user does it: the cell's editor opened and the new amount typed into it; the
         // figures change with every edit.
-        view->setFocus();
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        m_view->setFocus();
+        m_view->setCurrentIndex(cell);
+        m_view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(m_view->indexWidget(cell));
         if (!editor) return -1;
         editor->selectAll();
-        QTest::keyClicks(editor, i % 2 ? QStringLiteral("1 000,00") : QStringLiteral("1 000,01"));
+        QTest::keyClicks(editor, m_odd ? QStringLiteral("1 000,00") : QStringLiteral("1 000,01"));
+        m_odd = !m_odd;
         QApplication::processEvents();
-        PaintWatch watch(total, total->text());
+        PaintWatch watch(m_total, m_total->text());
         QElapsedTimer timer;
         timer.start();
         // From the key press until the new total is on the screen and nothing waits to be
@@ -136,11 +153,33 @@ double editTime(const QString &path) {
         QTest::keyClick(editor, Qt::Key_Return);
         while (!watch.painted() && timer.elapsed() < 60'000) QApplication::processEvents();
         QApplication::processEvents();
-        samples.push_back(micros(timer));
-        if (!watch.painted()) return -1;
+        return watch.painted() ? micros(timer) : -1;
     }
-    delete window;
-    return median(samples);
+
+private:
+    accountwindow::AccountWindow *m_window = nullptr;
+    QTableView *m_view = nullptr;
+    QLabel *m_total = nullptr;
+    bool m_odd = false;
+};
+
+// The two accounts' edits in turns of seven, one window open at a time (a second window would
+// be repainted as the focus moves between them); the medians of each.
+std::pair<double, double> editTimes(const QString &first, const QString &second) {
+    std::vector<double> samples[2];
+    for (int round = 0; round < 6; ++round) {
+        {
+            Editing editing(round % 2 ? second : first);
+            if (!editing.ok()) return {-1, -1};
+            for (int i = 0; i < 7; ++i) {
+                const double sample = editing.edit();
+                if (sample < 0) return {-1, -1};
+                samples[round % 2].push_back(sample);
+            }
+        }
+        settle();
+    }
+    return {median(samples[0]), median(samples[1])};
 }
 
 long peakKiB() {
@@ -173,14 +212,12 @@ int main(int argc, char **argv) {
     const QString small = writeAccount(temp.path(), 10);
     const QString large = writeAccount(temp.path(), 10'000);
 
-    const double editSmall = editTime(small);
-    const double editLarge = editTime(large);
+    const auto [editSmall, editLarge] = editTimes(small, large);
     std::printf("one edit to the painted total, 10 invoices      %10.0f us\n", editSmall);
     std::printf("one edit to the painted total, 10 000 invoices  %10.0f us  ratio %.1fx\n",
                 editLarge, editLarge / editSmall);
 
-    const double openEmpty = openTime(empty);
-    const double openLarge = openTime(large);
+    const auto [openEmpty, openLarge] = openTimes(empty, large);
     std::printf("opening, empty account                          %10.0f us\n", openEmpty);
     std::printf("opening, 10 000 invoices                        %10.0f us  ratio %.1fx\n",
                 openLarge, openLarge / openEmpty);
