@@ -3,7 +3,7 @@
 //
 //  - one edit: an invoice's amount typed into its cell's editor, from the Enter that commits it
 //    until the new total is painted and no update of the window is pending;
-//  - opening: the file read, the window built, shown and painted;
+//  - opening: the file read, the window built, shown and painted; and the file's reading alone;
 //  - peak memory: each account opened in a process of its own (VmHWM).
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -221,6 +221,24 @@ int main(int argc, char **argv) {
     std::printf("opening, empty account                          %10.0f us\n", openEmpty);
     std::printf("opening, 10 000 invoices                        %10.0f us  ratio %.1fx\n",
                 openLarge, openLarge / openEmpty);
+    // Of that, the file's bytes read into an account, without the window: what the JSON parser
+    // costs.
+    {
+        QFile file(large);
+        if (!file.open(QIODevice::ReadOnly)) return 1;
+        const QByteArray bytes = file.readAll();
+        std::vector<double> samples;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const ka::AccountFileResult read = ka::readAccountFile(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            samples.push_back(micros(timer));
+            if (!read.ok()) return 1;
+        }
+        std::printf("  of which the file read alone (%.1f MB)         %10.0f us\n",
+                    bytes.size() / 1e6, median(samples));
+    }
 
     auto peak = [&](const QString &path) {
         QProcess child;
