@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <map>
 
 #include "core/accountfile.h"
@@ -28,8 +29,12 @@ FileRead readAccountFile(const QString &path) {
         read.error = QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString());
         return read;
     }
-    // One byte more than the reader takes, so that it can say the file is too big.
-    const QByteArray bytes = file.read(static_cast<qint64>(ka::kMaxAccountFileBytes) + 1);
+    // One byte more than the reader takes, so that it can say the file is too big. A file's own
+    // size is asked for first: a read of up to the limit would set aside the limit's 64 MiB
+    // whatever the file holds. What the size did not tell (a file that grew, a pipe) is read on.
+    const qint64 limit = static_cast<qint64>(ka::kMaxAccountFileBytes) + 1;
+    QByteArray bytes = file.read(std::clamp<qint64>(file.size(), 0, limit));
+    if (bytes.size() < limit && !file.atEnd()) bytes += file.read(limit - bytes.size());
     if (file.error() != QFileDevice::NoError) {
         read.error = QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString());
         return read;
