@@ -836,14 +836,11 @@ void AccountWindow::showStatement(const Account &account,
     // The legal basis of every statutory rate the account uses, each once.
     QStringList bases;
     if (statement) {
-        for (const korvato::account::InvoiceStatement &invoice : statement->invoices) {
-            for (const korvato::account::Period &period : invoice.periods) {
-                if (!period.rate.statutory) continue;
-                const QString basis =
-                    platform::toQString(korvato::statutoryRateHint(*period.rate.statutory)) +
-                    u" ("_s + platform::toQString(period.rate.statutory->decree) + u')';
-                if (!bases.contains(basis)) bases.append(basis);
-            }
+        // Each statutory rate the account meets is kept once in the statement.
+        for (const korvato::StatutoryRate &rate : statement->statutoryRates) {
+            const QString basis = platform::toQString(korvato::statutoryRateHint(rate)) + u" ("_s +
+                                  platform::toQString(rate.decree) + u')';
+            if (!bases.contains(basis)) bases.append(basis);
         }
     }
     m_rateBasis = bases.join(u"; "_s);

@@ -42,14 +42,14 @@ QModelIndex StatementModel::parent(const QModelIndex &child) const {
 int StatementModel::rowCount(const QModelIndex &parent) const {
     if (!parent.isValid()) return static_cast<int>(m_invoices.size());
     if (parent.internalId() != kInvoiceRow || parent.column() != 0 || !m_statement) return 0;
-    return static_cast<int>(m_statement->invoices[parent.row()].periods.size());
+    return static_cast<int>(m_statement->invoices[parent.row()].periods.count);
 }
 
 int StatementModel::columnCount(const QModelIndex &) const { return kColumns; }
 
 QString StatementModel::rateText(const korvato::account::PeriodRate &rate) {
     QString text = formatRateValue(rate.value) + u' ' + unitText(rate.unit);
-    if (rate.statutory) text += QStringLiteral(" (zákonná)");
+    if (rate.isStatutory()) text += QStringLiteral(" (zákonná)");
     return text;
 }
 
@@ -78,7 +78,7 @@ QString StatementModel::invoiceCell(int invoice, int column) const {
 }
 
 QString StatementModel::periodCell(int invoice, int period, int column) const {
-    const korvato::account::Period &p = m_statement->invoices[invoice].periods[period];
+    const korvato::account::Period &p = m_statement->periodsOf(invoice)[period];
     switch (column) {
         case kInvoice: return formatDate(p.from) + QStringLiteral(" – ") + formatDate(p.to);
         case kDays: return QString::number(p.days);
@@ -109,10 +109,9 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (!period && index.column() == kInvoice && refusedInvoice(index.row())) return text;
         if (period && index.column() == kRateColumn) {
-            const auto &rate =
-                m_statement->invoices[index.internalId() - 1].periods[index.row()].rate;
-            if (rate.statutory)
-                return platform::toQString(korvato::statutoryRateToolTip(*rate.statutory));
+            const auto &rate = m_statement->periodsOf(index.internalId() - 1)[index.row()].rate;
+            if (const korvato::StatutoryRate *basis = m_statement->statutoryRate(rate))
+                return platform::toQString(korvato::statutoryRateToolTip(*basis));
         }
         return {};
     }

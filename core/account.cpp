@@ -73,18 +73,18 @@ constexpr Position kNone = std::numeric_limits<Position>::max();
 
 // A rate of the invoice's own, not a statutory one.
 constexpr Position kContractual = kNone;
+static_assert(kContractual == PeriodRate::kContractual);
 
-// One period as the engine cuts it. The periods of all invoices go into one array in the order
-// they are cut, which is the order of the payment days, and become the invoices' vectors only at
-// the end, one allocation each, in the order the statement is later freed. Growing a vector per
-// invoice while the payments jump between invoices cost an allocation and a move per period and
-// scattered the statement over the heap.
+// How far ahead the loops over a large account ask for the memory they will need: far enough
+// for it to arrive in time, near enough for it to be still cached when it is used.
+constexpr std::size_t kLookAhead = 16;
+
+// One period as the engine cuts it, with its invoice. The periods of all invoices go into one
+// list in the order they are cut, which is the order of the payment days, and are put invoice
+// by invoice only at the end. A period carries everything the statement shows of it, so that
+// putting it in place reads nothing else: the invoices it belongs to are scattered by then.
 struct Cut {
-    sys_days from;
-    sys_days to;
-    Money principal = 0;
-    Money interest = 0;
-    Position statutory = kContractual;  // into Engine::m_statutory
+    Period period;  // its rate's statutory basis still into Engine::m_statutory
     Position invoice = 0;
 };
 
@@ -131,10 +131,17 @@ public:
         m_mask = size - 1;
     }
 
+    static std::size_t hashOf(std::string_view number) {
+        return std::hash<std::string_view>{}(number);
+    }
+
+    // Asks the processor for the slot a look-up of `hash` starts at, a few look-ups ahead: on a
+    // large account the table does not fit the nearest cache, and every look-up would wait.
+    void prefetch(std::size_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
+
     // Adds invoice `index` under `number`; returns the invoice already there under it, if any.
-    std::optional<Position> add(std::string_view number, Position index,
+    std::optional<Position> add(std::string_view number, std::size_t hash, Position index,
                                 const std::vector<Invoice> &invoices) {
-        const std::size_t hash = std::hash<std::string_view>{}(number);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
             if (slot.index == kNone) {
@@ -145,9 +152,8 @@ public:
         }
     }
 
-    std::optional<Position> find(std::string_view number,
+    std::optional<Position> find(std::string_view number, std::size_t hash,
                                  const std::vector<Invoice> &invoices) const {
-        const std::size_t hash = std::hash<std::string_view>{}(number);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const Slot &slot = m_slots[at];
             if (slot.index == kNone) return std::nullopt;
@@ -237,6 +243,15 @@ private:
     std::pair<RateMicros, RateUnit> rateOf(const InvoiceState &state, Position statutory) const;
     PeriodRate periodRate(const InvoiceState &state, Position statutory) const;
 
+    // Asks for an invoice's state ahead of its use, where the loop would otherwise wait for it;
+    // a state spans up to three cache lines, and the figures lie in the first two.
+    void prefetchState(std::size_t index) const {
+        if (index >= m_states.size()) return;
+        const char *at = reinterpret_cast<const char *>(&m_states[index]);
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + 64, 1);
+    }
+
     bool refuse(std::optional<std::size_t> invoice, std::string reason) {
         m_refusal = Refusal{invoice, std::move(reason)};
         return false;
@@ -281,9 +296,20 @@ bool Engine::validate() {
     }
     m_states.resize(account.invoices.size());
     m_byNumber.reserve(account.invoices.size());
+    // The numbers' hashes are worked out kLookAhead invoices early and their slots fetched.
+    std::array<std::size_t, kLookAhead> hashes{};
+    const auto invoiceHash = [&](std::size_t i) {
+        if (i >= account.invoices.size()) return;
+        const std::size_t hash = NumberIndex::hashOf(account.invoices[i].number);
+        m_byNumber.prefetch(hash);
+        hashes[i % kLookAhead] = hash;
+    };
+    for (std::size_t i = 0; i < kLookAhead; ++i) invoiceHash(i);
     for (Position i = 0; i < account.invoices.size(); ++i) {
         const Invoice &invoice = account.invoices[i];
-        if (m_byNumber.add(invoice.number, i, account.invoices)) {
+        const std::size_t hash = hashes[i % kLookAhead];
+        invoiceHash(i + kLookAhead);
+        if (m_byNumber.add(invoice.number, hash, i, account.invoices)) {
             return refuse(i, "Číslo faktury „" + invoice.number + "“ je v účtu dvakrát.");
         }
         if (!isUsableDate(invoice.dueDate)) {
@@ -313,8 +339,17 @@ bool Engine::validate() {
         }
     }
     m_order.reserve(account.payments.size());
+    const auto paymentHash = [&](std::size_t p) {
+        if (p >= account.payments.size() || !account.payments[p].invoice) return;
+        const std::size_t hash = NumberIndex::hashOf(*account.payments[p].invoice);
+        m_byNumber.prefetch(hash);
+        hashes[p % kLookAhead] = hash;
+    };
+    for (std::size_t p = 0; p < kLookAhead; ++p) paymentHash(p);
     for (Position p = 0; p < account.payments.size(); ++p) {
         const Payment &payment = account.payments[p];
+        const std::size_t hash = hashes[p % kLookAhead];
+        paymentHash(p + kLookAhead);
         auto which = [p] { return "Úhrada č. " + std::to_string(p + 1); };
         if (!isUsableDate(payment.date)) {
             return refuse(std::nullopt, which() + " nemá platné datum.");
@@ -324,7 +359,7 @@ bool Engine::validate() {
         }
         Position named = kNone;
         if (payment.invoice) {
-            const auto found = m_byNumber.find(*payment.invoice, account.invoices);
+            const auto found = m_byNumber.find(*payment.invoice, hash, account.invoices);
             if (!found) {
                 return refuse(std::nullopt, which() + " ze dne " + czechDateText(payment.date) +
                                                 " jmenuje fakturu „" + *payment.invoice +
@@ -404,8 +439,7 @@ std::pair<RateMicros, RateUnit> Engine::rateOf(const InvoiceState &state,
 
 PeriodRate Engine::periodRate(const InvoiceState &state, Position statutory) const {
     const auto [value, unit] = rateOf(state, statutory);
-    if (statutory == kContractual) return PeriodRate{value, unit, std::nullopt};
-    return PeriodRate{value, unit, m_statutory[statutory]};
+    return PeriodRate{value, unit, statutory};
 }
 
 // Cuts the invoice's interest into periods up to and including `day`.
@@ -433,8 +467,10 @@ bool Engine::accrue(Position index, sys_days day) {
         const Wide accrued = state.interestAccrued + interest;
         if (accrued > kMaxFigure) return refuseOverflow(index);
         state.interestAccrued = static_cast<Money>(accrued);
-        m_cuts.push_back(Cut{state.nextDay, to, state.principal, static_cast<Money>(interest),
-                             statutory, index});
+        m_cuts.push_back(
+            Cut{Period{Date{state.nextDay}, Date{to}, static_cast<int>(count), state.principal,
+                       PeriodRate{value, unit, statutory}, static_cast<Money>(interest)},
+                index});
         ++state.periodCount;
         state.nextDay = to + days{1};
     }
@@ -490,7 +526,12 @@ StatementResult Engine::run() {
     m_parts.reserve(account.payments.size());
     std::vector<PartsOf> partsOf(account.payments.size());
     Wide overpayment = 0;
-    for (const Due &due : m_order) {
+    for (std::size_t k = 0; k < m_order.size(); ++k) {
+        const Due &due = m_order[k];
+        // The invoice a later payment names is fetched while this one is credited.
+        if (k + kLookAhead < m_order.size()) {
+            prefetchState(m_order[k + kLookAhead].named);
+        }
         const auto first = static_cast<Position>(m_parts.size());
         Money left = due.amount;
         if (due.named != kNone && !credit(due.named, due.day, left)) {
@@ -504,6 +545,7 @@ StatementResult Engine::run() {
 
     // Every invoice up to "ke dni", and what runs after it.
     for (Position i = 0; i < m_states.size(); ++i) {
+        prefetchState(i + kLookAhead);
         if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
         InvoiceState &state = m_states[i];
         if (state.principal == 0) continue;
@@ -521,41 +563,57 @@ StatementResult Engine::run() {
         state.interestPerFurtherDay = static_cast<Money>(perDay);
     }
 
-    // The parts and the periods are put in the statement's order first, in passes whose reads
-    // or writes do not wait for one another, so that the statement is then built in one sweep:
-    // reading them scattered while allocating cost a cache miss per payment and per period on a
-    // large account.
-    std::vector<PaymentPart> parts;
-    parts.reserve(m_parts.size());
-    for (const PartsOf &of : partsOf) {
-        parts.insert(parts.end(), m_parts.begin() + of.first,
-                     m_parts.begin() + of.first + of.count);
-    }
-    std::vector<Position> cutStart(m_states.size());
-    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
-        cutStart[i] = std::exchange(sum, sum + m_states[i].periodCount);
-    }
-    std::vector<Cut> cuts(m_cuts.size());
-    for (const Cut &cut : m_cuts) cuts[cutStart[cut.invoice]++] = cut;
-
-    // The statement's vectors are allocated in the order they will be freed: the payments'
-    // parts, then each invoice's periods. Freeing a large statement then walks the heap once
-    // from one end to the other.
-    auto nextPart = parts.cbegin();
+    // The payments' parts stay in the order the payments were taken: each payment's lie
+    // together, and its slice finds them.
     for (std::size_t p = 0; p < partsOf.size(); ++p) {
-        statement.payments[p].parts.assign(nextPart, nextPart + partsOf[p].count);
-        nextPart += partsOf[p].count;
+        statement.payments[p].parts = Slice{partsOf[p].first, partsOf[p].count};
+    }
+    statement.parts = std::move(m_parts);
+
+    // The periods were cut in the order of the payment days; each invoice's are put together,
+    // in one pass that writes every period once.
+    statement.periods.resize(m_cuts.size());
+    statement.invoices.resize(account.invoices.size());
+    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
+        statement.invoices[i].periods = Slice{sum, m_states[i].periodCount};
+        sum += m_states[i].periodCount;
+    }
+    // The statement keeps the statutory rates its periods and running rates bear, each once, in
+    // the order they are first met; the engine also looked up rates it only compared.
+    std::vector<Position> kept(m_statutory.size(), kNone);
+    const auto keep = [&](PeriodRate rate) {
+        if (!rate.isStatutory()) return rate;
+        Position &at = kept[rate.statutory];
+        if (at == kNone) {
+            at = static_cast<Position>(statement.statutoryRates.size());
+            statement.statutoryRates.push_back(m_statutory[rate.statutory]);
+        }
+        rate.statutory = at;
+        return rate;
+    };
+    {
+        std::vector<Position> next(m_states.size());
+        for (Position i = 0; i < m_states.size(); ++i)
+            next[i] = statement.invoices[i].periods.first;
+        for (std::size_t k = 0; k < m_cuts.size(); ++k) {
+            if (k + kLookAhead < m_cuts.size()) {
+                const char *at = reinterpret_cast<const char *>(
+                    &statement.periods[next[m_cuts[k + kLookAhead].invoice]]);
+                __builtin_prefetch(at, 1);
+                __builtin_prefetch(at + sizeof(Period) - 1, 1);
+            }
+            const Cut &cut = m_cuts[k];
+            Period &period = statement.periods[next[cut.invoice]++];
+            period = cut.period;
+            period.rate = keep(period.rate);
+        }
     }
 
     Totals totals;
     Wide principal = 0, interest = 0, costs = 0;
-    // Each invoice's figures are written once, here: a vector sized up front would be cleared
-    // first and written again, twice the memory traffic on a large account.
-    statement.invoices.reserve(account.invoices.size());
-    auto nextCut = cuts.cbegin();
     for (Position i = 0; i < account.invoices.size(); ++i) {
         const InvoiceState &state = m_states[i];
-        InvoiceStatement &out = statement.invoices.emplace_back();
+        InvoiceStatement &out = statement.invoices[i];
         out.interestAccrued = state.interestAccrued;
         out.interestPaid = state.interestPaid;
         out.interestRemaining = out.interestAccrued - out.interestPaid;
@@ -567,14 +625,7 @@ StatementResult Engine::run() {
         if (state.principal > 0) {
             out.interestPerFurtherDay = state.interestPerFurtherDay;
             out.runningRate =
-                RunningRate{periodRate(state, state.runningStatutory), state.halfYearly};
-        }
-        out.periods.reserve(state.periodCount);
-        for (const auto end = nextCut + state.periodCount; nextCut != end; ++nextCut) {
-            const Cut &cut = *nextCut;
-            out.periods.push_back(Period{
-                Date{cut.from}, Date{cut.to}, static_cast<int>((cut.to - cut.from).count() + 1),
-                cut.principal, periodRate(state, cut.statutory), cut.interest});
+                RunningRate{keep(periodRate(state, state.runningStatutory)), state.halfYearly};
         }
         principal += out.principalRemaining;
         interest += out.interestRemaining;
