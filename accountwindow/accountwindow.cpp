@@ -280,9 +280,12 @@ void AccountWindow::buildLayout() {
         parties->addWidget(box, 1);
         return form;
     };
-    auto line = [&](QFormLayout *form, const QString &name, const QString &caption, int field) {
+    // A screen reader hears a field by its spoken name: the captions are the same on both sides.
+    auto line = [&](QFormLayout *form, const QString &name, const QString &caption,
+                    const QString &spoken, int field) {
         auto *edit = new QLineEdit(form->parentWidget());
         edit->setObjectName(name);
+        edit->setAccessibleName(spoken);
         auto *label = new QLabel(caption, form->parentWidget());
         label->setBuddy(edit);
         form->addRow(label, edit);
@@ -290,15 +293,16 @@ void AccountWindow::buildLayout() {
         return edit;
     };
     QFormLayout *creditor = party(u"frVeritel"_s, u"Věřitel"_s);
-    m_creditorName = line(creditor, u"txtVeritelNazev"_s, u"&Název:"_s, kCreditorNameField);
-    m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s, kCreditorAddressField);
-    m_creditorIco = line(creditor, u"txtVeritelIco"_s, u"IČO:"_s, kCreditorIcoField);
-    m_creditorAccount =
-        line(creditor, u"txtVeritelUcet"_s, u"Bankovní účet:"_s, kCreditorAccountField);
+    // clang-format off
+    m_creditorName =    line(creditor, u"txtVeritelNazev"_s,  u"&Název:"_s,        u"Název věřitele"_s,         kCreditorNameField);
+    m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s,        u"Adresa věřitele"_s,        kCreditorAddressField);
+    m_creditorIco =     line(creditor, u"txtVeritelIco"_s,    u"IČO:"_s,           u"IČO věřitele"_s,           kCreditorIcoField);
+    m_creditorAccount = line(creditor, u"txtVeritelUcet"_s,   u"Bankovní účet:"_s, u"Bankovní účet věřitele"_s, kCreditorAccountField);
     QFormLayout *debtor = party(u"frDluznik"_s, u"Dlužník"_s);
-    m_debtorName = line(debtor, u"txtDluznikNazev"_s, u"Ná&zev:"_s, kDebtorNameField);
-    m_debtorAddress = line(debtor, u"txtDluznikAdresa"_s, u"Adresa:"_s, kDebtorAddressField);
-    m_debtorIco = line(debtor, u"txtDluznikIco"_s, u"IČO:"_s, kDebtorIcoField);
+    m_debtorName =      line(debtor,   u"txtDluznikNazev"_s,  u"Ná&zev:"_s,        u"Název dlužníka"_s,         kDebtorNameField);
+    m_debtorAddress =   line(debtor,   u"txtDluznikAdresa"_s, u"Adresa:"_s,        u"Adresa dlužníka"_s,        kDebtorAddressField);
+    m_debtorIco =       line(debtor,   u"txtDluznikIco"_s,    u"IČO:"_s,           u"IČO dlužníka"_s,           kDebtorIcoField);
+    // clang-format on
     layout->addLayout(parties);
 
     // "Ke dni" and the two choices.
@@ -309,6 +313,7 @@ void AccountWindow::buildLayout() {
     // Room for the widest date beside the calendar's arrow.
     m_asOf->setMinimumWidth(m_asOf->fontMetrics().horizontalAdvance(u"30.12.2025"_s) + 48);
     asOfLabel->setBuddy(m_asOf);
+    m_asOf->setAccessibleName(u"Ke dni"_s);
     m_dueDateIsDelayDay = new QCheckBox(u"Den splatnosti je prvním dnem p&rodlení"_s, client);
     m_dueDateIsDelayDay->setObjectName(u"chkDenSplatnosti"_s);
     m_claimCosts = new QCheckBox(u"Uplatnit ná&klady 1 200 Kč"_s, client);
@@ -393,7 +398,9 @@ void AccountWindow::buildLayout() {
         auto *value = new widgets::ValueLabel(caption.chopped(1), client);
         value->setObjectName(name);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        widgets::captionFor(label, value);
+        // A buddy, but no accessible name: the value label reads as "Celkem k úhradě: 9 071,57
+        // Kč" and announces each new total only while it has no name of its own.
+        label->setBuddy(value);
         totals->addWidget(label);
         totals->addWidget(value);
         totals->addSpacing(12);
@@ -416,6 +423,7 @@ void AccountWindow::buildLayout() {
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(u"stbUcet"_s);
+    bar->setAccessibleName(u"Stavový řádek"_s);
     m_status = new QLabel(bar);
     m_status->setObjectName(u"stbUcetZprava"_s);
     m_status->setTextFormat(Qt::PlainText);
