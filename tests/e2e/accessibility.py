@@ -566,8 +566,10 @@ def test_account_window(reader, program, main, xserver, home):
         program.keys("alt+s", "v")
         dialog = program.wait_window("Výzva k úhradě")
         program.focus(dialog)
-        letter = lambda: reader.window("Výzva k úhradě")  # noqa: E731
-        for key, role, name in [("alt+p", "radio button", "Předžalobní výzva (§ 142a o. s. ř.)"),
+        def letter():
+            return reader.window("Výzva k úhradě")
+        for key, role, name in [("alt+p", "radio button",
+                                 "Předžalobní výzva (§ 142a o. s. ř.)"),
                                 ("alt+v", "radio button", "Výzva k úhradě"),
                                 ("alt+l", "spin button", "Lhůta k úhradě:"),
                                 ("alt+m", "text", "Místo:"), ("alt+d", "spin button", "Datum:"),
