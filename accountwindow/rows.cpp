@@ -9,6 +9,8 @@ using korvato::account::Money;
 
 namespace accountwindow {
 
+// The rows' readers that tables.h declares live here, beside the reader of pasted rows, apart
+// from the table model: they need Qt Core alone.
 korvato::account::Invoice readInvoice(const QStringList &row, RowRead &read) {
     korvato::account::Invoice invoice;
     invoice.number = row[kNumber].trimmed().toStdString();
