@@ -38,6 +38,7 @@
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
 #include "accountwindow/partychecks.h"
+#include "accountwindow/rows.h"
 #include "accountwindow/statementmodel.h"
 #include "accountwindow/tables.h"
 #include "accountwindow/undo.h"
@@ -207,72 +208,6 @@ QString tableName(EntryTable::Kind kind) {
     return kind == EntryTable::Kind::Invoices ? u"Faktury"_s : u"Úhrady"_s;
 }
 
-// One row's texts read into an invoice, or its cells' reasons.
-struct RowRead {
-    QHash<int, QString> problems;  // column → reason
-};
-
-korvato::account::Invoice readInvoice(const QStringList &row, RowRead &read) {
-    korvato::account::Invoice invoice;
-    invoice.number = row[kNumber].trimmed().toStdString();
-    if (invoice.number.empty()) read.problems[kNumber] = u"Zadejte číslo faktury."_s;
-    const QString symbol = row[kVariableSymbol].trimmed();
-    bool digits = symbol.size() <= 10;
-    for (QChar c : symbol) digits = digits && c.isDigit() && c.unicode() < 0x80;
-    if (!digits) read.problems[kVariableSymbol] = u"Variabilní symbol je nejvýše deset číslic."_s;
-    invoice.variableSymbol = symbol.toStdString();
-    const Parsed<korvato::Date> due = parseDate(row[kDueDate]);
-    if (due.ok()) {
-        invoice.dueDate = *due.value;
-    } else {
-        read.problems[kDueDate] = due.reason;
-    }
-    const Parsed<Money> amount = parseAmount(row[kInvoiceAmount]);
-    if (amount.ok()) {
-        invoice.amount = *amount.value;
-    } else {
-        read.problems[kInvoiceAmount] = amount.reason;
-    }
-    if (!isStatutoryRateText(row[kRate])) {
-        invoice.rate.statutory = false;
-        const Parsed<korvato::account::RateMicros> value = parseRateValue(row[kRate]);
-        if (value.ok()) {
-            invoice.rate.value = *value.value;
-        } else {
-            read.problems[kRate] = value.reason;
-        }
-        const std::optional<korvato::RateUnit> unit = parseRateUnit(row[kUnit]);
-        if (unit) {
-            invoice.rate.unit = *unit;
-        } else {
-            read.problems[kUnit] = row[kUnit].trimmed().isEmpty()
-                                       ? u"Zvolte jednotku sazby."_s
-                                       : u"Jednotka je jedna ze šesti nabízených."_s;
-        }
-    }
-    return invoice;
-}
-
-korvato::account::Payment readPayment(const QStringList &row, RowRead &read) {
-    korvato::account::Payment payment;
-    const Parsed<korvato::Date> date = parseDate(row[kPaymentDate]);
-    if (date.ok()) {
-        payment.date = *date.value;
-    } else {
-        read.problems[kPaymentDate] = date.reason;
-    }
-    const Parsed<Money> amount = parseAmount(row[kPaymentAmount]);
-    if (amount.ok()) {
-        payment.amount = *amount.value;
-    } else {
-        read.problems[kPaymentAmount] = amount.reason;
-    }
-    if (!isAssignedByLawText(row[kPaymentInvoice])) {
-        payment.invoice = row[kPaymentInvoice].trimmed().toStdString();
-    }
-    return payment;
-}
-
 QString headerText(EntryTable *table, int column) {
     return table->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
@@ -345,9 +280,12 @@ void AccountWindow::buildLayout() {
         parties->addWidget(box, 1);
         return form;
     };
-    auto line = [&](QFormLayout *form, const QString &name, const QString &caption, int field) {
+    // A screen reader hears a field by its spoken name: the captions are the same on both sides.
+    auto line = [&](QFormLayout *form, const QString &name, const QString &caption,
+                    const QString &spoken, int field) {
         auto *edit = new QLineEdit(form->parentWidget());
         edit->setObjectName(name);
+        edit->setAccessibleName(spoken);
         auto *label = new QLabel(caption, form->parentWidget());
         label->setBuddy(edit);
         form->addRow(label, edit);
@@ -355,15 +293,16 @@ void AccountWindow::buildLayout() {
         return edit;
     };
     QFormLayout *creditor = party(u"frVeritel"_s, u"Věřitel"_s);
-    m_creditorName = line(creditor, u"txtVeritelNazev"_s, u"&Název:"_s, kCreditorNameField);
-    m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s, kCreditorAddressField);
-    m_creditorIco = line(creditor, u"txtVeritelIco"_s, u"IČO:"_s, kCreditorIcoField);
-    m_creditorAccount =
-        line(creditor, u"txtVeritelUcet"_s, u"Bankovní účet:"_s, kCreditorAccountField);
+    // clang-format off
+    m_creditorName =    line(creditor, u"txtVeritelNazev"_s,  u"&Název:"_s,        u"Název věřitele"_s,         kCreditorNameField);
+    m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s,        u"Adresa věřitele"_s,        kCreditorAddressField);
+    m_creditorIco =     line(creditor, u"txtVeritelIco"_s,    u"IČO:"_s,           u"IČO věřitele"_s,           kCreditorIcoField);
+    m_creditorAccount = line(creditor, u"txtVeritelUcet"_s,   u"Bankovní účet:"_s, u"Bankovní účet věřitele"_s, kCreditorAccountField);
     QFormLayout *debtor = party(u"frDluznik"_s, u"Dlužník"_s);
-    m_debtorName = line(debtor, u"txtDluznikNazev"_s, u"Ná&zev:"_s, kDebtorNameField);
-    m_debtorAddress = line(debtor, u"txtDluznikAdresa"_s, u"Adresa:"_s, kDebtorAddressField);
-    m_debtorIco = line(debtor, u"txtDluznikIco"_s, u"IČO:"_s, kDebtorIcoField);
+    m_debtorName =      line(debtor,   u"txtDluznikNazev"_s,  u"Ná&zev:"_s,        u"Název dlužníka"_s,         kDebtorNameField);
+    m_debtorAddress =   line(debtor,   u"txtDluznikAdresa"_s, u"Adresa:"_s,        u"Adresa dlužníka"_s,        kDebtorAddressField);
+    m_debtorIco =       line(debtor,   u"txtDluznikIco"_s,    u"IČO:"_s,           u"IČO dlužníka"_s,           kDebtorIcoField);
+    // clang-format on
     layout->addLayout(parties);
 
     // "Ke dni" and the two choices.
@@ -374,6 +313,7 @@ void AccountWindow::buildLayout() {
     // Room for the widest date beside the calendar's arrow.
     m_asOf->setMinimumWidth(m_asOf->fontMetrics().horizontalAdvance(u"30.12.2025"_s) + 48);
     asOfLabel->setBuddy(m_asOf);
+    m_asOf->setAccessibleName(u"Ke dni"_s);
     m_dueDateIsDelayDay = new QCheckBox(u"Den splatnosti je prvním dnem p&rodlení"_s, client);
     m_dueDateIsDelayDay->setObjectName(u"chkDenSplatnosti"_s);
     m_claimCosts = new QCheckBox(u"Uplatnit ná&klady 1 200 Kč"_s, client);
@@ -458,7 +398,9 @@ void AccountWindow::buildLayout() {
         auto *value = new widgets::ValueLabel(caption.chopped(1), client);
         value->setObjectName(name);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        widgets::captionFor(label, value);
+        // A buddy, but no accessible name: the value label reads as "Celkem k úhradě: 9 071,57
+        // Kč" and announces each new total only while it has no name of its own.
+        label->setBuddy(value);
         totals->addWidget(label);
         totals->addWidget(value);
         totals->addSpacing(12);
@@ -481,6 +423,7 @@ void AccountWindow::buildLayout() {
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(u"stbUcet"_s);
+    bar->setAccessibleName(u"Stavový řádek"_s);
     m_status = new QLabel(bar);
     m_status->setObjectName(u"stbUcetZprava"_s);
     m_status->setTextFormat(Qt::PlainText);
@@ -1074,50 +1017,14 @@ void AccountWindow::pasteRows() {
     QTableView *view = focusedTable();
     if (!view) view = m_invoiceView;
     EntryTable *table = tableOf(view);
-    const bool invoices = table->kind() == EntryTable::Kind::Invoices;
-    QString text = QApplication::clipboard()->text();
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-
-    QList<QStringList> rows;
-    QStringList problems;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringList cells = lines[i].split(u'\t');
-        for (QString &cell : cells) cell = cell.trimmed();
-        // A header row copied with the rows is left out.
-        if (i == 0 && cells.value(0).compare(headerText(table, 0), Qt::CaseInsensitive) == 0) {
-            continue;
-        }
-        if (std::all_of(cells.cbegin(), cells.cend(),
-                        [](const QString &c) { return c.isEmpty(); })) {
-            continue;
-        }
-        const int line = static_cast<int>(i) + 1;
-        if (cells.size() > table->columnCount()) {
-            problems.append(u"Řádek %1: %2 sloupců, tabulka jich má %3."_s.arg(line)
-                                .arg(cells.size())
-                                .arg(table->columnCount()));
-            continue;
-        }
-        while (cells.size() < table->columnCount()) cells.append(QString());
-        RowRead read;
-        if (invoices) {
-            readInvoice(cells, read);
-        } else {
-            readPayment(cells, read);
-        }
-        if (!read.problems.isEmpty()) {
-            const int column = read.problems.keys().first();
-            int firstColumn = column;
-            for (int key : read.problems.keys()) firstColumn = std::min(firstColumn, key);
-            problems.append(u"Řádek %1, %2: %3"_s.arg(line).arg(headerText(table, firstColumn),
-                                                                read.problems[firstColumn]));
-            continue;
-        }
-        rows.append(cells);
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        headers.append(headerText(table, column));
     }
+    const PastedRows pasted =
+        readPastedRows(QApplication::clipboard()->text(), table->kind(), headers);
+    const QStringList &problems = pasted.problems;
+    const QList<QStringList> &rows = pasted.rows;
     if (!problems.isEmpty()) {
         QStringList message{u"Schránka obsahuje řádky, které nelze vložit; nic nebylo vloženo."_s};
         message += problems.mid(0, 10);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/account.h"
+
 class QUndoStack;
 
 namespace accountwindow {
@@ -21,6 +23,14 @@ enum InvoiceColumn {
     kInvoiceColumns
 };
 enum PaymentColumn { kPaymentDate, kPaymentAmount, kPaymentInvoice, kPaymentColumns };
+
+// One row's texts read into an invoice or a payment, and the reasons of its cells that are no
+// valid value.
+struct RowRead {
+    QHash<int, QString> problems;  // column → reason
+};
+korvato::account::Invoice readInvoice(const QStringList &row, RowRead &read);
+korvato::account::Payment readPayment(const QStringList &row, RowRead &read);
 
 // One of the window's two tables, invoices or payments, as the texts the user typed: a cell
 // keeps its text even when it is no valid value, so that nothing typed is lost. Which cells are
