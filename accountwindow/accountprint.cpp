@@ -53,7 +53,7 @@ QList<Row> bodyRows(const ka::Account &account, const ka::Statement &statement) 
                      formatMoney(s.principalRemaining),
                      formatMoney(s.interestRemaining),
                      s.costsClaimed ? formatMoney(s.costsRemaining) : QString()});
-        for (const ka::Period &period : s.periods) {
+        for (const ka::Period &period : statement.periodsOf(i)) {
             rows.append({QStringLiteral("  ") + formatDate(period.from) + QStringLiteral(" – ") +
                              formatDate(period.to),
                          QString::number(period.days),

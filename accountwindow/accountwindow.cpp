@@ -41,6 +41,7 @@
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
 #include "accountwindow/partychecks.h"
+#include "accountwindow/rows.h"
 #include "accountwindow/statementmodel.h"
 #include "accountwindow/tables.h"
 #include "accountwindow/undo.h"
@@ -352,9 +353,12 @@ void AccountWindow::buildLayout() {
         parties->addWidget(box, 1);
         return form;
     };
-    auto line = [&](QFormLayout *form, const QString &name, const QString &caption, int field) {
+    // A screen reader hears a field by its spoken name: the captions are the same on both sides.
+    auto line = [&](QFormLayout *form, const QString &name, const QString &caption,
+                    const QString &spoken, int field) {
         auto *edit = new QLineEdit(form->parentWidget());
         edit->setObjectName(name);
+        edit->setAccessibleName(spoken);
         auto *label = new QLabel(caption, form->parentWidget());
         label->setBuddy(edit);
         form->addRow(label, edit);
@@ -362,15 +366,16 @@ void AccountWindow::buildLayout() {
         return edit;
     };
     QFormLayout *creditor = party(u"frVeritel"_s, u"Věřitel"_s);
-    m_creditorName = line(creditor, u"txtVeritelNazev"_s, u"&Název:"_s, kCreditorNameField);
-    m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s, kCreditorAddressField);
-    m_creditorIco = line(creditor, u"txtVeritelIco"_s, u"IČO:"_s, kCreditorIcoField);
-    m_creditorAccount =
-        line(creditor, u"txtVeritelUcet"_s, u"Bankovní účet:"_s, kCreditorAccountField);
+    // clang-format off
+    m_creditorName =    line(creditor, u"txtVeritelNazev"_s,  u"&Název:"_s,        u"Název věřitele"_s,         kCreditorNameField);
+    m_creditorAddress = line(creditor, u"txtVeritelAdresa"_s, u"Adresa:"_s,        u"Adresa věřitele"_s,        kCreditorAddressField);
+    m_creditorIco =     line(creditor, u"txtVeritelIco"_s,    u"IČO:"_s,           u"IČO věřitele"_s,           kCreditorIcoField);
+    m_creditorAccount = line(creditor, u"txtVeritelUcet"_s,   u"Bankovní účet:"_s, u"Bankovní účet věřitele"_s, kCreditorAccountField);
     QFormLayout *debtor = party(u"frDluznik"_s, u"Dlužník"_s);
-    m_debtorName = line(debtor, u"txtDluznikNazev"_s, u"Ná&zev:"_s, kDebtorNameField);
-    m_debtorAddress = line(debtor, u"txtDluznikAdresa"_s, u"Adresa:"_s, kDebtorAddressField);
-    m_debtorIco = line(debtor, u"txtDluznikIco"_s, u"IČO:"_s, kDebtorIcoField);
+    m_debtorName =      line(debtor,   u"txtDluznikNazev"_s,  u"Ná&zev:"_s,        u"Název dlužníka"_s,         kDebtorNameField);
+    m_debtorAddress =   line(debtor,   u"txtDluznikAdresa"_s, u"Adresa:"_s,        u"Adresa dlužníka"_s,        kDebtorAddressField);
+    m_debtorIco =       line(debtor,   u"txtDluznikIco"_s,    u"IČO:"_s,           u"IČO dlužníka"_s,           kDebtorIcoField);
+    // clang-format on
     layout->addLayout(parties);
 
     // "Ke dni" and the two choices.
@@ -381,6 +386,7 @@ void AccountWindow::buildLayout() {
     // Room for the widest date beside the calendar's arrow.
     m_asOf->setMinimumWidth(m_asOf->fontMetrics().horizontalAdvance(u"30.12.2025"_s) + 48);
     asOfLabel->setBuddy(m_asOf);
+    m_asOf->setAccessibleName(u"Ke dni"_s);
     m_dueDateIsDelayDay = new QCheckBox(u"Den splatnosti je prvním dnem p&rodlení"_s, client);
     m_dueDateIsDelayDay->setObjectName(u"chkDenSplatnosti"_s);
     m_claimCosts = new QCheckBox(u"Uplatnit ná&klady 1 200 Kč"_s, client);
@@ -476,7 +482,9 @@ void AccountWindow::buildLayout() {
         auto *value = new widgets::ValueLabel(caption.chopped(1), client);
         value->setObjectName(name);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        widgets::captionFor(label, value);
+        // A buddy, but no accessible name: the value label reads as "Celkem k úhradě: 9 071,57
+        // Kč" and announces each new total only while it has no name of its own.
+        label->setBuddy(value);
         totals->addWidget(label);
         totals->addWidget(value);
         totals->addSpacing(12);
@@ -499,6 +507,7 @@ void AccountWindow::buildLayout() {
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(u"stbUcet"_s);
+    bar->setAccessibleName(u"Stavový řádek"_s);
     m_status = new QLabel(bar);
     m_status->setObjectName(u"stbUcetZprava"_s);
     m_status->setTextFormat(Qt::PlainText);
@@ -852,29 +861,14 @@ void AccountWindow::showStatement(const Account &account, korvato::account::Stat
     m_total->setText(statement ? moneyText(statement->totals.total) : QString());
     m_overpayment->setText(statement ? moneyText(statement->overpayment) : QString());
 
-    // The legal basis of every statutory rate the account uses, each once. Its words depend on
-    // the rule, the ČNB rate, the points and the decree alone; the periods of an account share a
-    // handful of these, so the texts are made once each.
+    // The legal basis of every statutory rate the account uses, each once.
     QStringList bases;
     if (statement && statutory) {
-        using Basis = std::tuple<bool, int, int, const std::string *>;
-        std::vector<Basis> seen;
-        for (const korvato::account::InvoiceStatement &invoice : statement->invoices) {
-            for (const korvato::account::Period &period : invoice.periods) {
-                if (!period.rate.statutory) continue;
-                const korvato::StatutoryRate &rate = *period.rate.statutory;
-                const bool doubled =
-                    rate.rule == korvato::ReferenceDayRule::DoubleDiscountOnFirstDay;
-                const auto same = [&](const Basis &basis) {
-                    return std::get<0>(basis) == doubled && std::get<1>(basis) == rate.repoRate &&
-                           std::get<2>(basis) == rate.points && *std::get<3>(basis) == rate.decree;
-                };
-                if (std::any_of(seen.cbegin(), seen.cend(), same)) continue;
-                seen.emplace_back(doubled, rate.repoRate, rate.points, &rate.decree);
-                const QString basis = platform::toQString(korvato::statutoryRateHint(rate)) +
-                                      u" ("_s + platform::toQString(rate.decree) + u')';
-                if (!bases.contains(basis)) bases.append(basis);
-            }
+        // Each statutory rate the account meets is kept once in the statement.
+        for (const korvato::StatutoryRate &rate : statement->statutoryRates) {
+            const QString basis = platform::toQString(korvato::statutoryRateHint(rate)) + u" ("_s +
+                                  platform::toQString(rate.decree) + u')';
+            if (!bases.contains(basis)) bases.append(basis);
         }
     }
     m_rateBasis = bases.join(u"; "_s);
@@ -1108,50 +1102,14 @@ void AccountWindow::pasteRows() {
     QTableView *view = focusedTable();
     if (!view) view = m_invoiceView;
     EntryTable *table = tableOf(view);
-    const bool invoices = table->kind() == EntryTable::Kind::Invoices;
-    QString text = QApplication::clipboard()->text();
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-
-    QList<QStringList> rows;
-    QStringList problems;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringList cells = lines[i].split(u'\t');
-        for (QString &cell : cells) cell = cell.trimmed();
-        // A header row copied with the rows is left out.
-        if (i == 0 && cells.value(0).compare(headerText(table, 0), Qt::CaseInsensitive) == 0) {
-            continue;
-        }
-        if (std::all_of(cells.cbegin(), cells.cend(),
-                        [](const QString &c) { return c.isEmpty(); })) {
-            continue;
-        }
-        const int line = static_cast<int>(i) + 1;
-        if (cells.size() > table->columnCount()) {
-            problems.append(u"Řádek %1: %2 sloupců, tabulka jich má %3."_s.arg(line)
-                                .arg(cells.size())
-                                .arg(table->columnCount()));
-            continue;
-        }
-        while (cells.size() < table->columnCount()) cells.append(QString());
-        RowRead read;
-        if (invoices) {
-            readInvoice(cells, read);
-        } else {
-            readPayment(cells, read);
-        }
-        if (!read.problems.isEmpty()) {
-            const int column = read.problems.keys().first();
-            int firstColumn = column;
-            for (int key : read.problems.keys()) firstColumn = std::min(firstColumn, key);
-            problems.append(u"Řádek %1, %2: %3"_s.arg(line).arg(headerText(table, firstColumn),
-                                                                read.problems[firstColumn]));
-            continue;
-        }
-        rows.append(cells);
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        headers.append(headerText(table, column));
     }
+    const PastedRows pasted =
+        readPastedRows(QApplication::clipboard()->text(), table->kind(), headers);
+    const QStringList &problems = pasted.problems;
+    const QList<QStringList> &rows = pasted.rows;
     if (!problems.isEmpty()) {
         QStringList message{u"Schránka obsahuje řádky, které nelze vložit; nic nebylo vloženo."_s};
         message += problems.mid(0, 10);

@@ -157,10 +157,11 @@ QString formatRateValue(RateMicros value) {
 }
 
 QString formatDate(korvato::Date date) {
+    // The year always with four digits, as parseDate reads it: "1.1.0999", not "1.1.999".
     return QStringLiteral("%1.%2.%3")
         .arg(static_cast<unsigned>(date.day()))
         .arg(static_cast<unsigned>(date.month()))
-        .arg(static_cast<int>(date.year()));
+        .arg(static_cast<int>(date.year()), 4, 10, QChar(u'0'));
 }
 
 QDate toQDate(korvato::Date date) {

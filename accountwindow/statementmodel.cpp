@@ -17,7 +17,7 @@ StatementModel::StatementModel(QObject *parent) : QAbstractItemModel(parent) {}
 int StatementModel::periodCount(int invoice) const {
     if (!m_result.statement) return 0;
     return static_cast<int>(
-        m_result.statement->invoices[static_cast<std::size_t>(invoice)].periods.size());
+        m_result.statement->invoices[static_cast<std::size_t>(invoice)].periods.count);
 }
 
 void StatementModel::show(const korvato::account::Account &account,
@@ -84,7 +84,7 @@ int StatementModel::columnCount(const QModelIndex &) const { return kColumns; }
 
 QString StatementModel::rateText(const korvato::account::PeriodRate &rate) {
     QString text = formatRateValue(rate.value) + u' ' + unitText(rate.unit);
-    if (rate.statutory) text += QStringLiteral(" (zákonná)");
+    if (rate.isStatutory()) text += QStringLiteral(" (zákonná)");
     return text;
 }
 
@@ -118,8 +118,8 @@ QString StatementModel::invoiceCell(int invoice, int column) const {
 QString StatementModel::periodCell(int invoice, int period, int column) const {
     // A period the views are about to lose has no figures any more.
     if (!m_result.statement) return {};
-    const std::vector<korvato::account::Period> &periods =
-        m_result.statement->invoices[static_cast<std::size_t>(invoice)].periods;
+    const std::span<const korvato::account::Period> periods =
+        m_result.statement->periodsOf(static_cast<std::size_t>(invoice));
     if (static_cast<std::size_t>(period) >= periods.size()) return {};
     const korvato::account::Period &p = periods[static_cast<std::size_t>(period)];
     switch (column) {
@@ -152,11 +152,11 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (!period && index.column() == kInvoice && refusedInvoice(index.row())) return text;
         if (period && index.column() == kRateColumn && m_result.statement) {
-            const auto &periods = m_result.statement->invoices[index.internalId() - 1].periods;
+            const auto periods = m_result.statement->periodsOf(index.internalId() - 1);
             if (static_cast<std::size_t>(index.row()) >= periods.size()) return {};
             const auto &rate = periods[static_cast<std::size_t>(index.row())].rate;
-            if (rate.statutory)
-                return platform::toQString(korvato::statutoryRateToolTip(*rate.statutory));
+            if (const korvato::StatutoryRate *basis = m_result.statement->statutoryRate(rate))
+                return platform::toQString(korvato::statutoryRateToolTip(*basis));
         }
         return {};
     }

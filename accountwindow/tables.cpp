@@ -76,67 +76,6 @@ bool readsBackAsItself(const Payment &payment) {
 
 }  // namespace
 
-korvato::account::Invoice readInvoice(const QStringList &row, RowRead &read) {
-    korvato::account::Invoice invoice;
-    invoice.number = row[kNumber].trimmed().toStdString();
-    if (invoice.number.empty()) read.problems[kNumber] = u"Zadejte číslo faktury."_s;
-    const QString symbol = row[kVariableSymbol].trimmed();
-    bool digits = symbol.size() <= 10;
-    for (QChar c : symbol) digits = digits && c.isDigit() && c.unicode() < 0x80;
-    if (!digits) read.problems[kVariableSymbol] = u"Variabilní symbol je nejvýše deset číslic."_s;
-    invoice.variableSymbol = symbol.toStdString();
-    const Parsed<korvato::Date> due = parseDate(row[kDueDate]);
-    if (due.ok()) {
-        invoice.dueDate = *due.value;
-    } else {
-        read.problems[kDueDate] = due.reason;
-    }
-    const Parsed<Money> amount = parseAmount(row[kInvoiceAmount]);
-    if (amount.ok()) {
-        invoice.amount = *amount.value;
-    } else {
-        read.problems[kInvoiceAmount] = amount.reason;
-    }
-    if (!isStatutoryRateText(row[kRate])) {
-        invoice.rate.statutory = false;
-        const Parsed<korvato::account::RateMicros> value = parseRateValue(row[kRate]);
-        if (value.ok()) {
-            invoice.rate.value = *value.value;
-        } else {
-            read.problems[kRate] = value.reason;
-        }
-        const std::optional<korvato::RateUnit> unit = parseRateUnit(row[kUnit]);
-        if (unit) {
-            invoice.rate.unit = *unit;
-        } else {
-            read.problems[kUnit] = row[kUnit].trimmed().isEmpty()
-                                       ? u"Zvolte jednotku sazby."_s
-                                       : u"Jednotka je jedna ze šesti nabízených."_s;
-        }
-    }
-    return invoice;
-}
-
-korvato::account::Payment readPayment(const QStringList &row, RowRead &read) {
-    korvato::account::Payment payment;
-    const Parsed<korvato::Date> date = parseDate(row[kPaymentDate]);
-    if (date.ok()) {
-        payment.date = *date.value;
-    } else {
-        read.problems[kPaymentDate] = date.reason;
-    }
-    const Parsed<Money> amount = parseAmount(row[kPaymentAmount]);
-    if (amount.ok()) {
-        payment.amount = *amount.value;
-    } else {
-        read.problems[kPaymentAmount] = amount.reason;
-    }
-    if (!isAssignedByLawText(row[kPaymentInvoice])) {
-        payment.invoice = row[kPaymentInvoice].trimmed().toStdString();
-    }
-    return payment;
-}
-
 EntryTable::EntryTable(Kind kind, QUndoStack *undo, korvato::account::Account *entries,
                        QObject *parent)
     : QAbstractTableModel(parent),

@@ -12,6 +12,7 @@
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appicon.h"
+#include "platform/heap.h"
 #include "platform/translations.h"
 #include "widgets/style.h"
 
@@ -42,6 +43,7 @@ private:
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    platform::keepFreedMemory();
     // Before QApplication, which would want a display.
     if (const int code = runUpdateRatesCommand(argc, argv); code >= 0) return code;
     if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;

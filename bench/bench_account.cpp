@@ -92,9 +92,8 @@ void BM_Statement(benchmark::State &state) {
             state.SkipWithError(once.refusal->reason.c_str());
             return;
         }
-        std::size_t periods = 0, parts = 0;
-        for (const auto &invoice : once.statement->invoices) periods += invoice.periods.size();
-        for (const auto &payment : once.statement->payments) parts += payment.parts.size();
+        const std::size_t periods = once.statement->periods.size();
+        const std::size_t parts = once.statement->parts.size();
         const auto count = static_cast<double>(state.range(0));
         state.counters["periods"] = static_cast<double>(periods) / count;
         state.counters["parts"] = static_cast<double>(parts) / count;

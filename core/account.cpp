@@ -73,49 +73,63 @@ constexpr Position kNone = std::numeric_limits<Position>::max();
 
 // A rate of the invoice's own, not a statutory one.
 constexpr Position kContractual = kNone;
+static_assert(kContractual == PeriodRate::kContractual);
 
-// One period as the engine cuts it. The periods of all invoices go into one array in the order
-// they are cut, which is the order of the payment days, and become the invoices' vectors only at
-// the end, one allocation each, in the order the statement is later freed. Growing a vector per
-// invoice while the payments jump between invoices cost an allocation and a move per period and
-// scattered the statement over the heap.
+// How far ahead the loops over a large account ask for the memory they will need: far enough
+// for it to arrive in time, near enough for it to be still cached when it is used.
+constexpr std::size_t kLookAhead = 16;
+
+// One period as the engine cuts it, with its invoice. The periods of all invoices go into one
+// list in the order they are cut, which is the order of the payment days, and are put invoice
+// by invoice only at the end. A period carries everything the statement shows of it, so that
+// putting it in place reads nothing else: the invoices it belongs to are scattered by then.
 struct Cut {
-    sys_days from;
-    sys_days to;
-    Money principal = 0;
-    Money interest = 0;
-    Position statutory = kContractual;  // into Engine::m_statutory
+    Period period;  // its rate's statutory basis still into Engine::m_statutory
     Position invoice = 0;
 };
 
-// What the payments' loop needs of an invoice, and nothing else, so that the invoices it is
-// working on stay in the cache: the invoices themselves, with their strings, are not read there.
+// What the payments' loop needs of an invoice, and nothing else, in one cache line: a large
+// account's payments jump between thousands of invoices, and each jump reads one line. The
+// invoices themselves, with their strings, are not read there.
 struct InvoiceState {
-    sys_days due;
-    sys_days firstDay;       // the first day of interest
-    sys_days firstDelayDay;  // the day after the due date: it chooses the statutory rate
-    sys_days nextDay;        // the first day not yet cut into periods
-    Money amount = 0;        // the invoice's principal before any payment
+    std::int32_t due = 0;      // days since 1 Jan 1970
+    std::int32_t nextDay = 0;  // the first day not yet cut into periods
     Money principal = 0;
     Money interestAccrued = 0;  // kept within kMaxFigure as it grows
     Money interestPaid = 0;
-    Money costsClaimed = 0;
     Money costsPaid = 0;
     RateMicros rateValue = 0;  // a contractual rate
-    RateUnit rateUnit = RateUnit::PercentPerYear;
     // A statutory rate of a fixed regime for the whole delay, or of a regime that follows the
     // half-years the rate of the first one: into Engine::m_statutory.
     Position statutory = kContractual;
-    bool halfYearly = false;
-    bool costsArisen = false;
     Position periodCount = 0;
-    // The rate that runs after "ke dni" and the interest of one more day, while principal remains.
-    Position runningStatutory = kContractual;
-    Money interestPerFurtherDay = 0;
+    RateUnit rateUnit = RateUnit::PercentPerYear;
+    bool halfYearly = false;
+    bool dueDateIsDelayDay = false;  // the account's offset "1"
+    bool costsArisen = false;
+    bool costsClaimed = false;
+
+    sys_days dueDay() const { return sys_days{days{due}}; }
+    // The day after the due date: it chooses the statutory rate.
+    sys_days firstDelayDay() const { return dueDay() + days{1}; }
+    // The first day of interest.
+    sys_days firstDay() const { return dueDateIsDelayDay ? dueDay() : firstDelayDay(); }
+    sys_days next() const { return sys_days{days{nextDay}}; }
+    void setNext(sys_days day) {
+        nextDay = static_cast<std::int32_t>(day.time_since_epoch().count());
+    }
+    Money costs() const { return costsClaimed ? kRecoveryCosts : 0; }
 
     Wide unpaid() const {
-        return Wide(costsClaimed - costsPaid) + interestAccrued - interestPaid + principal;
+        return Wide(costs() - costsPaid) + interestAccrued - interestPaid + principal;
     }
+};
+static_assert(sizeof(InvoiceState) <= 64);
+
+// The rate that runs after "ke dni" and the interest of one more day, while principal remains.
+struct Running {
+    Position statutory = kContractual;
+    Money interestPerFurtherDay = 0;
 };
 
 // Invoice numbers to their indices: open addressing over one array, so that an account of
@@ -131,10 +145,17 @@ public:
         m_mask = size - 1;
     }
 
+    static std::size_t hashOf(std::string_view number) {
+        return std::hash<std::string_view>{}(number);
+    }
+
+    // Asks the processor for the slot a look-up of `hash` starts at, a few look-ups ahead: on a
+    // large account the table does not fit the nearest cache, and every look-up would wait.
+    void prefetch(std::size_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
+
     // Adds invoice `index` under `number`; returns the invoice already there under it, if any.
-    std::optional<Position> add(std::string_view number, Position index,
+    std::optional<Position> add(std::string_view number, std::size_t hash, Position index,
                                 const std::vector<Invoice> &invoices) {
-        const std::size_t hash = std::hash<std::string_view>{}(number);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
             if (slot.index == kNone) {
@@ -145,9 +166,8 @@ public:
         }
     }
 
-    std::optional<Position> find(std::string_view number,
+    std::optional<Position> find(std::string_view number, std::size_t hash,
                                  const std::vector<Invoice> &invoices) const {
-        const std::size_t hash = std::hash<std::string_view>{}(number);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const Slot &slot = m_slots[at];
             if (slot.index == kNone) return std::nullopt;
@@ -237,6 +257,11 @@ private:
     std::pair<RateMicros, RateUnit> rateOf(const InvoiceState &state, Position statutory) const;
     PeriodRate periodRate(const InvoiceState &state, Position statutory) const;
 
+    // Asks for an invoice's state ahead of its use, where the loop would otherwise wait for it.
+    void prefetchState(std::size_t index) const {
+        if (index < m_states.size()) __builtin_prefetch(&m_states[index], 1);
+    }
+
     bool refuse(std::optional<std::size_t> invoice, std::string reason) {
         m_refusal = Refusal{invoice, std::move(reason)};
         return false;
@@ -279,11 +304,22 @@ bool Engine::validate() {
     if (account.invoices.size() >= kMaxItems || account.payments.size() >= kMaxItems) {
         return refuse(std::nullopt, "Účet má víc faktur nebo úhrad, než program spočítá.");
     }
-    m_states.resize(account.invoices.size());
+    m_states.reserve(account.invoices.size());
     m_byNumber.reserve(account.invoices.size());
+    // The numbers' hashes are worked out kLookAhead invoices early and their slots fetched.
+    std::array<std::size_t, kLookAhead> hashes{};
+    const auto invoiceHash = [&](std::size_t i) {
+        if (i >= account.invoices.size()) return;
+        const std::size_t hash = NumberIndex::hashOf(account.invoices[i].number);
+        m_byNumber.prefetch(hash);
+        hashes[i % kLookAhead] = hash;
+    };
+    for (std::size_t i = 0; i < kLookAhead; ++i) invoiceHash(i);
     for (Position i = 0; i < account.invoices.size(); ++i) {
         const Invoice &invoice = account.invoices[i];
-        if (m_byNumber.add(invoice.number, i, account.invoices)) {
+        const std::size_t hash = hashes[i % kLookAhead];
+        invoiceHash(i + kLookAhead);
+        if (m_byNumber.add(invoice.number, hash, i, account.invoices)) {
             return refuse(i, "Číslo faktury „" + invoice.number + "“ je v účtu dvakrát.");
         }
         if (!isUsableDate(invoice.dueDate)) {
@@ -296,25 +332,33 @@ bool Engine::validate() {
             (invoice.rate.value < 0 || invoice.rate.value > kMaxRateMicros)) {
             return refuseInvoice(i, "sazba leží mimo 0 až 999 999,999999");
         }
-        InvoiceState &state = m_states[i];
-        state.due = sys_days{invoice.dueDate};
-        state.firstDelayDay = state.due + days{1};
-        state.firstDay = account.dueDateIsDelayDay ? state.due : state.firstDelayDay;
-        state.nextDay = state.firstDay;
-        state.amount = invoice.amount;
+        // Usable dates lie within ±3 million days of 1970: 32 bits hold them.
+        InvoiceState &state = m_states.emplace_back();
+        state.due = static_cast<std::int32_t>(sys_days{invoice.dueDate}.time_since_epoch().count());
+        state.dueDateIsDelayDay = account.dueDateIsDelayDay;
+        state.setNext(state.firstDay());
         state.principal = invoice.amount;
         state.rateValue = invoice.rate.value;
         state.rateUnit = invoice.rate.unit;
         if (invoice.rate.statutory) {
             // The rate of the first day of delay: the one the whole delay bears, or under the
             // half-yearly regime the first of its rates.
-            if (!statutoryOn(i, state.firstDelayDay, state.statutory)) return false;
+            if (!statutoryOn(i, state.firstDelayDay(), state.statutory)) return false;
             state.halfYearly = changesEveryHalfYear(m_statutory[state.statutory]);
         }
     }
     m_order.reserve(account.payments.size());
+    const auto paymentHash = [&](std::size_t p) {
+        if (p >= account.payments.size() || !account.payments[p].invoice) return;
+        const std::size_t hash = NumberIndex::hashOf(*account.payments[p].invoice);
+        m_byNumber.prefetch(hash);
+        hashes[p % kLookAhead] = hash;
+    };
+    for (std::size_t p = 0; p < kLookAhead; ++p) paymentHash(p);
     for (Position p = 0; p < account.payments.size(); ++p) {
         const Payment &payment = account.payments[p];
+        const std::size_t hash = hashes[p % kLookAhead];
+        paymentHash(p + kLookAhead);
         auto which = [p] { return "Úhrada č. " + std::to_string(p + 1); };
         if (!isUsableDate(payment.date)) {
             return refuse(std::nullopt, which() + " nemá platné datum.");
@@ -324,7 +368,7 @@ bool Engine::validate() {
         }
         Position named = kNone;
         if (payment.invoice) {
-            const auto found = m_byNumber.find(*payment.invoice, account.invoices);
+            const auto found = m_byNumber.find(*payment.invoice, hash, account.invoices);
             if (!found) {
                 return refuse(std::nullopt, which() + " ze dne " + czechDateText(payment.date) +
                                                 " jmenuje fakturu „" + *payment.invoice +
@@ -342,7 +386,9 @@ bool Engine::validate() {
     // Payments of one day are taken in the order listed.
     sortByDay(m_order, [](const Due &due) { return due.day; });
     m_byDueDate.resize(m_states.size());
-    for (Position i = 0; i < m_states.size(); ++i) m_byDueDate[i] = ByDueDate{m_states[i].due, i};
+    for (Position i = 0; i < m_states.size(); ++i) {
+        m_byDueDate[i] = ByDueDate{m_states[i].dueDay(), i};
+    }
     sortByDay(m_byDueDate, [](const ByDueDate &entry) { return entry.due; });
     return true;
 }
@@ -353,10 +399,9 @@ bool Engine::statutoryOn(Position index, sys_days day, Position &statutory) {
     const InvoiceState &state = m_states[index];
     // A day before the delay began takes the rate of its first day; the next 1 Jan or 1 Jul
     // names the half-year.
-    const sys_days halfYear{nextHalfYearStart(Date{std::max(day, state.firstDelayDay)})};
-    const std::int64_t key =
-        std::int64_t{state.due.time_since_epoch().count()} * (std::int64_t{1} << 32) +
-        std::int64_t{halfYear.time_since_epoch().count()};
+    const sys_days halfYear{nextHalfYearStart(Date{std::max(day, state.firstDelayDay())})};
+    const std::int64_t key = std::int64_t{state.due} * (std::int64_t{1} << 32) +
+                             std::int64_t{halfYear.time_since_epoch().count()};
     if (const auto known = m_statutoryFound.find(key); known != m_statutoryFound.end()) {
         statutory = known->second;
         return true;
@@ -382,7 +427,7 @@ bool Engine::rateOn(Position index, sys_days day, sys_days until, Position &stat
     if (!statutoryOn(index, day, statutory)) return false;
     const int value = m_statutory[statutory].rate;
     // A half-year whose repo rate gives the same rate is no change: the period runs on.
-    sys_days boundary{nextHalfYearStart(Date{std::max(day, state.firstDelayDay)})};
+    sys_days boundary{nextHalfYearStart(Date{std::max(day, state.firstDelayDay())})};
     while (boundary <= until) {
         Position then = kContractual;
         if (!statutoryOn(index, boundary, then)) return false;
@@ -404,39 +449,39 @@ std::pair<RateMicros, RateUnit> Engine::rateOf(const InvoiceState &state,
 
 PeriodRate Engine::periodRate(const InvoiceState &state, Position statutory) const {
     const auto [value, unit] = rateOf(state, statutory);
-    if (statutory == kContractual) return PeriodRate{value, unit, std::nullopt};
-    return PeriodRate{value, unit, m_statutory[statutory]};
+    return PeriodRate{value, unit, statutory};
 }
 
 // Cuts the invoice's interest into periods up to and including `day`.
 bool Engine::accrue(Position index, sys_days day) {
     InvoiceState &state = m_states[index];
-    if (day < state.firstDay) return true;
+    if (day < state.firstDay()) return true;
     if (!state.costsArisen) {
         state.costsArisen = true;
-        if (m_account.claimRecoveryCosts && state.principal > 0) {
-            state.costsClaimed = kRecoveryCosts;
-        }
+        state.costsClaimed = m_account.claimRecoveryCosts && state.principal > 0;
     }
     if (state.principal == 0) {
-        state.nextDay = std::max(state.nextDay, day + days{1});
+        state.setNext(std::max(state.next(), day + days{1}));
         return true;
     }
-    while (state.nextDay <= day) {
+    while (state.next() <= day) {
+        const sys_days from = state.next();
         Position statutory = kContractual;
         std::optional<sys_days> next;
-        if (!rateOn(index, state.nextDay, day, statutory, next)) return false;
+        if (!rateOn(index, from, day, statutory, next)) return false;
         const sys_days to = next ? *next - days{1} : day;
-        const std::int64_t count = (to - state.nextDay).count() + 1;
+        const std::int64_t count = (to - from).count() + 1;
         const auto [value, unit] = rateOf(state, statutory);
         const Wide interest = interestFor(state.principal, value, unit, count);
         const Wide accrued = state.interestAccrued + interest;
         if (accrued > kMaxFigure) return refuseOverflow(index);
         state.interestAccrued = static_cast<Money>(accrued);
-        m_cuts.push_back(Cut{state.nextDay, to, state.principal, static_cast<Money>(interest),
-                             statutory, index});
+        m_cuts.push_back(
+            Cut{Period{Date{from}, Date{to}, static_cast<int>(count), state.principal,
+                       PeriodRate{value, unit, statutory}, static_cast<Money>(interest)},
+                index});
         ++state.periodCount;
-        state.nextDay = to + days{1};
+        state.setNext(to + days{1});
     }
     return true;
 }
@@ -448,7 +493,7 @@ bool Engine::credit(Position index, sys_days day, Money &left) {
     if (!accrue(index, day)) return false;
     InvoiceState &state = m_states[index];
     PaymentPart part{index, 0, 0, 0};
-    part.costs = std::min(left, state.costsClaimed - state.costsPaid);
+    part.costs = std::min(left, state.costs() - state.costsPaid);
     left -= part.costs;
     state.costsPaid += part.costs;
     part.interest = std::min(left, state.interestAccrued - state.interestPaid);
@@ -490,7 +535,12 @@ StatementResult Engine::run() {
     m_parts.reserve(account.payments.size());
     std::vector<PartsOf> partsOf(account.payments.size());
     Wide overpayment = 0;
-    for (const Due &due : m_order) {
+    for (std::size_t k = 0; k < m_order.size(); ++k) {
+        const Due &due = m_order[k];
+        // The invoice a later payment names is fetched while this one is credited.
+        if (k + kLookAhead < m_order.size()) {
+            prefetchState(m_order[k + kLookAhead].named);
+        }
         const auto first = static_cast<Position>(m_parts.size());
         Money left = due.amount;
         if (due.named != kNone && !credit(due.named, due.day, left)) {
@@ -503,78 +553,91 @@ StatementResult Engine::run() {
     }
 
     // Every invoice up to "ke dni", and what runs after it.
+    std::vector<Running> running(m_states.size());
     for (Position i = 0; i < m_states.size(); ++i) {
+        prefetchState(i + kLookAhead);
         if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
-        InvoiceState &state = m_states[i];
+        const InvoiceState &state = m_states[i];
         if (state.principal == 0) continue;
         std::optional<sys_days> next;
-        const sys_days day = std::max(m_asOf, state.firstDay);
-        if (!rateOn(i, day, day, state.runningStatutory, next)) {
+        const sys_days day = std::max(m_asOf, state.firstDay());
+        if (!rateOn(i, day, day, running[i].statutory, next)) {
             return StatementResult{std::nullopt, m_refusal};
         }
-        const auto [value, unit] = rateOf(state, state.runningStatutory);
+        const auto [value, unit] = rateOf(state, running[i].statutory);
         const Wide perDay = interestFor(state.principal, value, unit, 1);
         if (perDay > kMaxFigure) {
             refuseOverflow(i);
             return StatementResult{std::nullopt, m_refusal};
         }
-        state.interestPerFurtherDay = static_cast<Money>(perDay);
+        running[i].interestPerFurtherDay = static_cast<Money>(perDay);
     }
 
-    // The parts and the periods are put in the statement's order first, in passes whose reads
-    // or writes do not wait for one another, so that the statement is then built in one sweep:
-    // reading them scattered while allocating cost a cache miss per payment and per period on a
-    // large account.
-    std::vector<PaymentPart> parts;
-    parts.reserve(m_parts.size());
-    for (const PartsOf &of : partsOf) {
-        parts.insert(parts.end(), m_parts.begin() + of.first,
-                     m_parts.begin() + of.first + of.count);
-    }
-    std::vector<Position> cutStart(m_states.size());
-    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
-        cutStart[i] = std::exchange(sum, sum + m_states[i].periodCount);
-    }
-    std::vector<Cut> cuts(m_cuts.size());
-    for (const Cut &cut : m_cuts) cuts[cutStart[cut.invoice]++] = cut;
-
-    // The statement's vectors are allocated in the order they will be freed: the payments'
-    // parts, then each invoice's periods. Freeing a large statement then walks the heap once
-    // from one end to the other.
-    auto nextPart = parts.cbegin();
+    // The payments' parts stay in the order the payments were taken: each payment's lie
+    // together, and its slice finds them.
     for (std::size_t p = 0; p < partsOf.size(); ++p) {
-        statement.payments[p].parts.assign(nextPart, nextPart + partsOf[p].count);
-        nextPart += partsOf[p].count;
+        statement.payments[p].parts = Slice{partsOf[p].first, partsOf[p].count};
+    }
+    statement.parts = std::move(m_parts);
+
+    // The periods were cut in the order of the payment days; each invoice's are put together,
+    // in one pass that writes every period once.
+    statement.periods.resize(m_cuts.size());
+    std::vector<Position> next(m_states.size());
+    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
+        next[i] = sum;
+        sum += m_states[i].periodCount;
+    }
+    // The statement keeps the statutory rates its periods and running rates bear, each once, in
+    // the order they are first met; the engine also looked up rates it only compared.
+    std::vector<Position> kept(m_statutory.size(), kNone);
+    const auto keep = [&](PeriodRate rate) {
+        if (!rate.isStatutory()) return rate;
+        Position &at = kept[rate.statutory];
+        if (at == kNone) {
+            at = static_cast<Position>(statement.statutoryRates.size());
+            statement.statutoryRates.push_back(m_statutory[rate.statutory]);
+        }
+        rate.statutory = at;
+        return rate;
+    };
+    {
+        for (std::size_t k = 0; k < m_cuts.size(); ++k) {
+            if (k + kLookAhead < m_cuts.size()) {
+                const char *at = reinterpret_cast<const char *>(
+                    &statement.periods[next[m_cuts[k + kLookAhead].invoice]]);
+                __builtin_prefetch(at, 1);
+                __builtin_prefetch(at + sizeof(Period) - 1, 1);
+            }
+            const Cut &cut = m_cuts[k];
+            Period &period = statement.periods[next[cut.invoice]++];
+            period = cut.period;
+            period.rate = keep(period.rate);
+        }
     }
 
     Totals totals;
     Wide principal = 0, interest = 0, costs = 0;
-    // Each invoice's figures are written once, here: a vector sized up front would be cleared
+    // Each invoice's figures are written once, here: a list sized up front would be cleared
     // first and written again, twice the memory traffic on a large account.
     statement.invoices.reserve(account.invoices.size());
-    auto nextCut = cuts.cbegin();
-    for (Position i = 0; i < account.invoices.size(); ++i) {
+    for (Position i = 0, first = 0; i < account.invoices.size(); ++i) {
         const InvoiceState &state = m_states[i];
         InvoiceStatement &out = statement.invoices.emplace_back();
+        out.periods = Slice{first, state.periodCount};
+        first += state.periodCount;
         out.interestAccrued = state.interestAccrued;
         out.interestPaid = state.interestPaid;
         out.interestRemaining = out.interestAccrued - out.interestPaid;
         out.principalRemaining = state.principal;
-        out.principalPaid = state.amount - state.principal;
-        out.costsClaimed = state.costsClaimed;
+        out.principalPaid = account.invoices[i].amount - state.principal;
+        out.costsClaimed = state.costs();
         out.costsPaid = state.costsPaid;
-        out.costsRemaining = state.costsClaimed - state.costsPaid;
+        out.costsRemaining = out.costsClaimed - state.costsPaid;
         if (state.principal > 0) {
-            out.interestPerFurtherDay = state.interestPerFurtherDay;
+            out.interestPerFurtherDay = running[i].interestPerFurtherDay;
             out.runningRate =
-                RunningRate{periodRate(state, state.runningStatutory), state.halfYearly};
-        }
-        out.periods.reserve(state.periodCount);
-        for (const auto end = nextCut + state.periodCount; nextCut != end; ++nextCut) {
-            const Cut &cut = *nextCut;
-            out.periods.push_back(Period{
-                Date{cut.from}, Date{cut.to}, static_cast<int>((cut.to - cut.from).count() + 1),
-                cut.principal, periodRate(state, cut.statutory), cut.interest});
+                RunningRate{keep(periodRate(state, running[i].statutory)), state.halfYearly};
         }
         principal += out.principalRemaining;
         interest += out.interestRemaining;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,11 +102,18 @@ struct Account {
 
 // ---- The result -----------------------------------------------------------------------------
 
-// The rate one period bears. For a statutory rate it carries its basis.
+// The rate one period bears. A statutory rate carries its basis as a place in
+// Statement::statutoryRates: an account meets few of them, and each is kept there once rather
+// than copied into every period.
 struct PeriodRate {
+    static constexpr std::uint32_t kContractual = 0xFFFF'FFFF;
+
     RateMicros value = 0;  // millionths of the unit
     RateUnit unit = RateUnit::PercentPerYear;
-    std::optional<StatutoryRate> statutory;  // set when the invoice's rate is statutory
+    std::uint32_t statutory = kContractual;  // into Statement::statutoryRates
+
+    bool isStatutory() const { return statutory != kContractual; }
+    bool operator==(const PeriodRate &) const = default;
 };
 
 struct Period {
@@ -125,8 +133,14 @@ struct RunningRate {
     bool changesEveryHalfYear = false;
 };
 
+// Where one invoice's periods or one payment's parts lie in the statement's flat lists.
+struct Slice {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
 struct InvoiceStatement {
-    std::vector<Period> periods;
+    Slice periods;              // into Statement::periods
     Money interestAccrued = 0;  // the sum of the periods' interest, up to "ke dni"
     Money interestPaid = 0;
     Money interestRemaining = 0;
@@ -150,8 +164,8 @@ struct PaymentPart {
 };
 
 struct PaymentStatement {
-    bool counted = true;  // false: dated after "ke dni", so not counted
-    std::vector<PaymentPart> parts;
+    bool counted = true;    // false: dated after "ke dni", so not counted
+    Slice parts;            // into Statement::parts
     Money overpayment = 0;  // what exceeded every debt
 };
 
@@ -162,11 +176,34 @@ struct Totals {
     Money total = 0;      // principal + interest + costs
 };
 
+// The computed account. The periods of all invoices lie in one list, invoice after invoice in
+// the account's order, and so do the payments' parts: a large account is then a few blocks of
+// memory, written in one sweep, rather than two small blocks for every invoice and payment.
 struct Statement {
     std::vector<InvoiceStatement> invoices;  // in the account's order
     std::vector<PaymentStatement> payments;  // in the account's order
+    std::vector<Period> periods;
+    std::vector<PaymentPart> parts;
+    std::vector<StatutoryRate> statutoryRates;  // each the account uses, once
     Money overpayment = 0;
     Totals totals;
+
+    std::span<const Period> periodsOf(std::size_t invoice) const {
+        return slice(periods, invoices[invoice].periods);
+    }
+    std::span<const PaymentPart> partsOf(std::size_t payment) const {
+        return slice(parts, payments[payment].parts);
+    }
+    // The basis of a statutory rate; nullptr for a contractual one.
+    const StatutoryRate *statutoryRate(const PeriodRate &rate) const {
+        return rate.isStatutory() ? &statutoryRates[rate.statutory] : nullptr;
+    }
+
+private:
+    template <typename T>
+    static std::span<const T> slice(const std::vector<T> &all, Slice where) {
+        return std::span<const T>(all).subspan(where.first, where.count);
+    }
 };
 
 // Why an account cannot be computed. Where one invoice is the cause, `invoice` names it.

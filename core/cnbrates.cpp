@@ -77,33 +77,14 @@ std::optional<Date> parseDate(std::string_view field, Date today, std::string &e
 
 // "r,rr": a sign is read only so that a negative rate is reported as one.
 std::optional<int> parseRate(std::string_view field, std::string &error) {
-    std::size_t i = 0;
     const bool negative = !field.empty() && field.front() == '-';
-    if (negative) ++i;
-    const std::size_t wholeStart = i;
-    long long value = 0;
-    while (i < field.size() && isDigit(field[i])) {
-        value = std::min(value * 10 + (field[i] - '0'), 1000000LL);
-        ++i;
-    }
-    bool wellFormed = i > wholeStart;
-    int fraction = 0;
-    if (wellFormed && i < field.size() && (field[i] == ',' || field[i] == '.')) {
-        const std::size_t start = ++i;
-        while (i < field.size() && isDigit(field[i]) && i - start < 3) ++i;
-        const std::size_t digits = i - start;
-        wellFormed = digits >= 1 && digits <= 2;
-        for (std::size_t k = 0; k < 2; ++k) {
-            fraction = fraction * 10 + (k < digits ? field[start + k] - '0' : 0);
-        }
-    }
-    if (!wellFormed || i != field.size()) {
+    const std::optional<long long> read = readHundredths(negative ? field.substr(1) : field);
+    if (!read) {
         error = "sazba " + quoted(field) +
                 " není číslo s desetinnou čárkou a nejvýše dvěma desetinnými místy";
         return std::nullopt;
     }
-    value = value * 100 + fraction;
-    if (negative && value != 0) value = -value;
+    const long long value = negative ? -*read : *read;
     if (value < 0 || value > kMaxRate) {
         error = "sazba " + quoted(field) + " % leží mimo rozsah 0 až 100 %";
         return std::nullopt;

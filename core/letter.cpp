@@ -42,24 +42,23 @@ std::string rateWithUnit(const PeriodRate &rate) {
 // "do zaplacení" in a lawsuit. A rate that changes every half-year cannot be given as one
 // figure, so the sentence names the decree that sets it and the rate in force now.
 std::string runningInterestSentence(const Invoice &invoice, const InvoiceStatement &statement,
-                                    Date from) {
+                                    const StatutoryRate *basis, Date from) {
     const RunningRate &running = *statement.runningRate;
     const std::string head = "Z jistiny " + czechAmountText(statement.principalRemaining) +
                              " faktury č. " + invoice.number + " běží dále ";
     const std::string period = " od " + czechDateText(from) + " do zaplacení";
-    if (!running.rate.statutory) {
+    if (!basis) {
         return head + "smluvní úrok z prodlení " + rateWithUnit(running.rate) + period + ".";
     }
-    const StatutoryRate &basis = *running.rate.statutory;
     if (running.changesEveryHalfYear) {
-        return head + "zákonný úrok z prodlení" + period + " podle " + basis.decree +
+        return head + "zákonný úrok z prodlení" + period + " podle " + basis->decree +
                ", jehož sazba se mění každé kalendářní pololetí (repo sazba ČNB platná pro "
                "jeho první den zvýšená o " +
-               czechRateText(static_cast<RateMicros>(basis.points) * 10'000) +
+               czechRateText(static_cast<RateMicros>(basis->points) * 10'000) +
                " procentních bodů); ke dni " + czechDateText(addDays(from, -1)) + " činí " +
                rateWithUnit(running.rate) + ".";
     }
-    return head + "zákonný úrok z prodlení " + rateWithUnit(running.rate) + " (" + basis.decree +
+    return head + "zákonný úrok z prodlení " + rateWithUnit(running.rate) + " (" + basis->decree +
            ")" + period + ".";
 }
 
@@ -179,7 +178,8 @@ Letter composeLetter(const Account &account, const Statement &statement,
         remaining += s.principalRemaining;
         interest += s.interestRemaining;
         if (s.runningRate && s.principalRemaining > 0) {
-            letter.runningInterest.push_back(runningInterestSentence(invoice, s, runningFrom));
+            letter.runningInterest.push_back(runningInterestSentence(
+                invoice, s, statement.statutoryRate(s.runningRate->rate), runningFrom));
         }
     }
     letter.tableTotal = {"Celkem",

@@ -76,20 +76,20 @@ std::string textStatement(const Account &account, const Statement &statement) {
         const Invoice &invoice = account.invoices[i];
         const InvoiceStatement &s = statement.invoices[i];
         line();
-        std::string rate = invoice.rate.statutory
-                               ? "zákonná"
-                               : "smluvní " + withUnit(PeriodRate{invoice.rate.value,
-                                                                  invoice.rate.unit, std::nullopt});
+        std::string rate =
+            invoice.rate.statutory
+                ? "zákonná"
+                : "smluvní " + withUnit(PeriodRate{invoice.rate.value, invoice.rate.unit});
         line("Faktura " + invoice.number +
              (invoice.variableSymbol.empty() ? std::string()
                                              : " (VS " + invoice.variableSymbol + ")") +
              ", splatná " + czechDate(invoice.dueDate, true) + ", jistina " + kc(invoice.amount) +
              ", sazba " + rate);
-        if (!s.periods.empty()) {
+        if (s.periods.count != 0) {
             line("  " + padRight("Období", 27) + padLeft("Dní", 6) + padLeft("Jistina", 18) + "  " +
                  padRight("Sazba", 20) + padLeft("Úrok", 16));
         }
-        for (const Period &period : s.periods) {
+        for (const Period &period : statement.periodsOf(i)) {
             line("  " +
                  padRight(czechDate(period.from, true) + " – " + czechDate(period.to, true), 27) +
                  padLeft(std::to_string(period.days), 6) + padLeft(kc(period.principal), 18) +
@@ -125,7 +125,7 @@ std::string textStatement(const Account &account, const Statement &statement) {
             continue;
         }
         line(head + ":");
-        for (const PaymentPart &part : s.parts) {
+        for (const PaymentPart &part : statement.partsOf(i)) {
             std::string split = "    faktura " + invoiceNumber(account, part.invoice) + ":";
             std::string items;
             const auto item = [&](std::string_view what, Money amount) {
@@ -198,7 +198,7 @@ std::string csvStatement(const Account &account, const Statement &statement) {
     out += "\r\n";
     out += csvRow({"Faktura", "Od", "Do", "Dní", "Jistina", "Sazba", "Jednotka", "Úrok"});
     for (std::size_t i = 0; i < statement.invoices.size() && i < account.invoices.size(); ++i) {
-        for (const Period &period : statement.invoices[i].periods) {
+        for (const Period &period : statement.periodsOf(i)) {
             out += csvRow({account.invoices[i].number, czechDate(period.from, false),
                            czechDate(period.to, false), std::to_string(period.days),
                            csvMoney(period.principal), czechRateText(period.rate.value),
@@ -214,13 +214,13 @@ std::string csvStatement(const Account &account, const Statement &statement) {
         const std::vector<std::string> head{std::to_string(i + 1), czechDate(payment.date, false),
                                             csvMoney(payment.amount), s.counted ? "ano" : "ne"};
         // One row for each invoice the payment went to; the overpayment on a row of its own.
-        for (const PaymentPart &part : s.parts) {
+        for (const PaymentPart &part : statement.partsOf(i)) {
             std::vector<std::string> row = head;
             row.insert(row.end(), {invoiceNumber(account, part.invoice), csvMoney(part.costs),
                                    csvMoney(part.interest), csvMoney(part.principal), ""});
             out += csvRow(row);
         }
-        if (s.parts.empty() || s.overpayment != 0) {
+        if (s.parts.count == 0 || s.overpayment != 0) {
             std::vector<std::string> row = head;
             row.insert(row.end(), {"", "", "", "", s.counted ? csvMoney(s.overpayment) : ""});
             out += csvRow(row);
@@ -240,7 +240,7 @@ Json rateJson(const PeriodRate &rate) {
     Json object = Json::object();
     object["sazba"] = rateValueText(rate.value);
     object["jednotka"] = rateUnitText(rate.unit);
-    object["zakonna"] = rate.statutory.has_value();
+    object["zakonna"] = rate.isStatutory();
     return object;
 }
 
@@ -272,7 +272,7 @@ std::string jsonStatement(const Account &account, const Statement &statement) {
             object["sazba_do_zaplaceni"] = nullptr;
         }
         Json periods = Json::array();
-        for (const Period &period : s.periods) {
+        for (const Period &period : statement.periodsOf(i)) {
             Json p = Json::object();
             p["od"] = isoDateText(period.from);
             p["do"] = isoDateText(period.to);
@@ -280,7 +280,7 @@ std::string jsonStatement(const Account &account, const Statement &statement) {
             p["jistina"] = moneyText(period.principal);
             p["sazba"] = rateValueText(period.rate.value);
             p["jednotka"] = rateUnitText(period.rate.unit);
-            p["zakonna"] = period.rate.statutory.has_value();
+            p["zakonna"] = period.rate.isStatutory();
             p["urok"] = moneyText(period.interest);
             periods.push_back(std::move(p));
         }
@@ -298,7 +298,7 @@ std::string jsonStatement(const Account &account, const Statement &statement) {
         object["faktura"] = payment.invoice ? Json(*payment.invoice) : Json(nullptr);
         object["zapocteno"] = s.counted;
         Json parts = Json::array();
-        for (const PaymentPart &part : s.parts) {
+        for (const PaymentPart &part : statement.partsOf(i)) {
             Json p = Json::object();
             p["faktura"] = invoiceNumber(account, part.invoice);
             p["naklady"] = moneyText(part.costs);

@@ -117,35 +117,18 @@ std::optional<int> parseHundredths(std::string_view field, std::string_view what
         error = "chybí " + std::string(what);
         return std::nullopt;
     }
-    std::size_t i = 0;
-    long long whole = 0;
-    while (i < field.size() && isDigit(field[i])) {
-        whole = std::min(whole * 10 + (field[i] - '0'), 1000000LL);
-        ++i;
-    }
-    int fraction = 0;
-    bool wellFormed = i > 0;
-    if (wellFormed && i < field.size() && (field[i] == '.' || field[i] == ',')) {
-        const std::size_t start = ++i;
-        while (i < field.size() && isDigit(field[i]) && i - start < 3) ++i;
-        const std::size_t digits = i - start;
-        wellFormed = digits >= 1 && digits <= 2;
-        for (std::size_t k = 0; k < 2; ++k) {
-            fraction = fraction * 10 + (k < digits ? field[start + k] - '0' : 0);
-        }
-    }
-    if (!wellFormed || i != field.size()) {
+    const std::optional<long long> value = readHundredths(field);
+    if (!value) {
         error = std::string(what) + " " + quoted(field) +
                 " není číslo s nejvýše dvěma desetinnými místy";
         return std::nullopt;
     }
-    const long long value = whole * 100 + fraction;
-    if (value > kMaxPercent * 100) {
+    if (*value > kMaxPercent * 100) {
         error = std::string(what) + " " + quoted(field) + " je větší než " +
                 std::to_string(kMaxPercent);
         return std::nullopt;
     }
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 bool overlaps(const RateRegime &a, const RateRegime &b) {
@@ -567,6 +550,28 @@ StatutoryRateResult statutoryRateOn(const RateTable &table, Date dueDate, Date d
 Date nextHalfYearStart(Date day) {
     return day.month() <= June ? Date{day.year(), July, std::chrono::day{1}}
                                : Date{day.year() + years{1}, January, std::chrono::day{1}};
+}
+
+std::optional<long long> readHundredths(std::string_view text) {
+    std::size_t i = 0;
+    long long whole = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        whole = std::min(whole * 10 + (text[i] - '0'), 1000000LL);
+        ++i;
+    }
+    if (i == 0) return std::nullopt;
+    int fraction = 0;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        const std::size_t start = ++i;
+        while (i < text.size() && isDigit(text[i]) && i - start < 3) ++i;
+        const std::size_t digits = i - start;
+        if (digits < 1 || digits > 2) return std::nullopt;
+        for (std::size_t k = 0; k < 2; ++k) {
+            fraction = fraction * 10 + (k < digits ? text[start + k] - '0' : 0);
+        }
+    }
+    if (i != text.size()) return std::nullopt;
+    return whole * 100 + fraction;
 }
 
 std::string rateInputText(int hundredths) { return hundredthsText(hundredths, '.', true); }

@@ -178,6 +178,11 @@ std::string rateUnknownReason(const RateUnknown &unknown);
 // window's single rate cannot hold; `rate` is the one of the half-year the delay began in.
 std::vector<std::string> halfYearRateMessageLines(const StatutoryRate &rate);
 
+// A number with at most two decimals after a decimal point or comma ("8", "3,5", "0.25"), in
+// hundredths, as the rate files write rates; none for anything else, a sign included. A whole
+// part beyond a million is read as a million, so that any length of digits stays in range.
+std::optional<long long> readHundredths(std::string_view text);
+
 // The rate as the program's own input rule reads it: decimal point, no trailing zeros
 // ("15", "8.05", "12.75", "11.5").
 std::string rateInputText(int hundredths);

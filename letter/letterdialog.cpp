@@ -125,7 +125,7 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     previewButton->setObjectName(QStringLiteral("cmdNahled"));
     previewButton->setDefault(true);
     QPushButton *pdfButton =
-        buttons->addButton(QStringLiteral("Uložit P&DF..."), QDialogButtonBox::ActionRole);
+        buttons->addButton(QStringLiteral("&Uložit PDF..."), QDialogButtonBox::ActionRole);
     pdfButton->setObjectName(QStringLiteral("cmdPdf"));
     QPushButton *close = buttons->addButton(QStringLiteral("Zavřít"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("cmdZavrit"));

@@ -58,13 +58,14 @@ public:
         return QFontMetricsF(font, m_painter.device()).lineSpacing() / m_dpm;
     }
 
-    // A new page when `mm` more would not fit.
-    void need(qreal mm) {
-        if (m_y + mm <= kBottomMm) return;
+    // A new page when `mm` more would not fit; whether one began.
+    bool need(qreal mm) {
+        if (m_y + mm <= kBottomMm) return false;
         if (auto *device = dynamic_cast<QPagedPaintDevice *>(m_painter.device())) {
             device->newPage();
         }
         m_y = kTopMm;
+        return true;
     }
 
     // Text at a place, not moving the writer.
@@ -148,13 +149,18 @@ void drawTable(Writer &w, const Letter &letter) {
     const QFont font = bodyFont(kTablePoints);
     const QFont bold = bodyFont(kTablePoints, true);
     const qreal h = w.lineMm(font) * 1.3;
+    const auto header = [&] {
+        drawTableRow(w, letter.tableHeader, bold, h);
+        w.line(kLeftMm, kRightMm, w.y(), 0.75);
+    };
     w.need(3 * h);
-    drawTableRow(w, letter.tableHeader, bold, h);
-    w.line(kLeftMm, kRightMm, w.y(), 0.75);
+    header();
+    // A table that goes on over the next page starts there with its header again.
     for (const TableRow &row : letter.tableRows) {
-        w.need(2 * h);
+        if (w.need(2 * h)) header();
         drawTableRow(w, row, font, h);
     }
+    if (w.need(2 * h)) header();
     w.line(kLeftMm, kRightMm, w.y(), 0.75);
     drawTableRow(w, letter.tableTotal, bold, h);
     w.skip(kParagraphGapMm);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -689,8 +690,23 @@ TEST_F(AccountWindowTest, EveryControlIsNamed) {
                     .data(Qt::AccessibleTextRole)
                     .toString()
                     .contains(u", chyba: "_s));
+    // As a screen reader reads them, through their accessible interfaces: the parties' fields,
+    // whose captions are the same on both sides, by whose they are, and the total with its
+    // value, which it announces only while no fixed name covers it.
+    auto spoken = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+    };
+    const std::pair<const char *, QString> fields[] = {
+        {"txtVeritelNazev", u"Název věřitele"_s}, {"txtVeritelAdresa", u"Adresa věřitele"_s},
+        {"txtVeritelIco", u"IČO věřitele"_s},     {"txtVeritelUcet", u"Bankovní účet věřitele"_s},
+        {"txtDluznikNazev", u"Název dlužníka"_s}, {"txtDluznikAdresa", u"Adresa dlužníka"_s},
+        {"txtDluznikIco", u"IČO dlužníka"_s},     {"dtpKeDni", u"Ke dni"_s},
+    };
+    for (const auto &[name, expected] : fields) {
+        EXPECT_EQ(spoken(find<QWidget>(w, QString::fromLatin1(name))), expected.toStdString());
+    }
     auto *total = find<widgets::ValueLabel>(w, u"lblCelkem"_s);
-    EXPECT_EQ(total->spokenText(), u"Celkem k úhradě: "_s + nbsp(u"10 050,00 Kč"_s));
+    EXPECT_EQ(spoken(total), (u"Celkem k úhradě: "_s + nbsp(u"10 050,00 Kč"_s)).toStdString());
 }
 
 }  // namespace

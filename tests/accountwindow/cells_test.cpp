@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "accountwindow/cells.h"
+#include "accountwindow/rows.h"
 
 namespace {
 
 using namespace accountwindow;
+using namespace Qt::StringLiterals;
 
 struct AmountCase {
     const char *name;
@@ -76,6 +78,70 @@ TEST(AccountCells, WrittenBack) {
     // What is written reads back as the same value.
     for (Money m : {Money{1}, Money{99}, Money{100'000}, korvato::account::kMaxAmount}) {
         EXPECT_EQ(parseAmount(formatMoney(m)).value, m);
+    }
+    // A date before the year 1000 keeps its four year digits, or it would not read back.
+    using namespace std::chrono;
+    const struct {
+        korvato::Date date;
+        const char16_t *text;
+    } dates[] = {
+        {korvato::Date{year{2024}, December, day{31}}, u"31.12.2024"},
+        {korvato::Date{year{999}, January, day{5}}, u"5.1.0999"},
+        {korvato::Date{year{1}, January, day{1}}, u"1.1.0001"},
+    };
+    for (const auto &c : dates) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(formatDate(c.date), QString::fromUtf16(c.text));
+        EXPECT_EQ(parseDate(formatDate(c.date)).value, c.date);
+    }
+}
+
+struct PasteCase {
+    const char *name;
+    EntryTable::Kind kind;
+    const char *text;
+    QList<QStringList> rows;
+    QStringList problems;
+};
+
+// Rows pasted as text: all added, or none and the reason of each line that cannot be.
+TEST(AccountCells, PastedRows) {
+    const auto invoices = EntryTable::Kind::Invoices;
+    const auto payments = EntryTable::Kind::Payments;
+    // clang-format off
+    const PasteCase cases[] = {
+        {"invoices with a header and CRLF", invoices,
+         "Číslo\tVS\tSplatnost\tČástka\tSazba\tJednotka\r\n"
+         "FV-1\t123\t31.3.2024\t1 210,00\tzákonná\t\r\n"
+         " FV-2 \t\t2024-05-15\t800\t0,05\t% denně\r\n\r\n",
+         {{"FV-1", "123", "31.3.2024", "1 210,00", "zákonná", ""},
+          {"FV-2", "", "2024-05-15", "800", "0,05", "% denně"}}, {}},
+        {"payments, short rows filled, CR ends", payments,
+         "10.6.2024\t5000\r1.7.2024\t300\tFV-2",
+         {{"10.6.2024", "5000", ""}, {"1.7.2024", "300", "FV-2"}}, {}},
+        {"blank lines skipped but counted", payments,
+         "\n\t\n10.6.2024\t5000\n",
+         {{"10.6.2024", "5000", ""}}, {}},
+        {"the leftmost reason of each bad line", invoices,
+         "FV-1\tx\t31.4.2024\t-5\nFV-2\t\t1.1.2024\t10\nFV-3\t\t1.1.2024\t10\t0,05",
+         {}, {"Řádek 1, VS: Variabilní symbol je nejvýše deset číslic.",
+              "Řádek 3, Jednotka: Zvolte jednotku sazby."}},
+        {"too many columns", payments,
+         "10.6.2024\t5000\t\tnavíc",
+         {}, {"Řádek 1: 4 sloupců, tabulka jich má 3."}},
+        {"nothing", invoices, " \r\n\t\n", {}, {}},
+    };
+    // clang-format on
+    const QStringList invoiceHeaders{u"Číslo"_s,  u"VS"_s,    u"Splatnost"_s,
+                                     u"Částka"_s, u"Sazba"_s, u"Jednotka"_s};
+    const QStringList paymentHeaders{u"Datum"_s, u"Částka"_s, u"Na fakturu"_s};
+    for (const PasteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PastedRows pasted =
+            readPastedRows(QString::fromUtf8(c.text), c.kind,
+                           c.kind == invoices ? invoiceHeaders : paymentHeaders);
+        EXPECT_EQ(pasted.rows, c.rows);
+        EXPECT_EQ(pasted.problems, c.problems);
     }
 }
 

@@ -59,9 +59,9 @@ std::string iso(Date d) {
 
 // One line per period: "2024-02-01..2024-03-31 60 × 10000.00 @ 36.5 = 600.00". The rate is
 // written in its unit's own figures, millionths dropped where they are zero.
-std::string periodsText(const InvoiceStatement &invoice) {
+std::string periodsText(const Statement &statement, std::size_t invoice) {
     std::string out;
-    for (const Period &p : invoice.periods) {
+    for (const Period &p : statement.periodsOf(invoice)) {
         std::string rate = std::to_string(p.rate.value / 1'000'000);
         if (const auto micros = p.rate.value % 1'000'000; micros != 0) {
             std::string fraction = std::to_string(1'000'000 + micros).substr(1);
@@ -94,7 +94,7 @@ std::string splitsText(const Statement &statement) {
             out += " nezapočteno";
             continue;
         }
-        for (const PaymentPart &part : p.parts) {
+        for (const PaymentPart &part : statement.partsOf(i)) {
             out += " #" + std::to_string(part.invoice) + " n" + kc(part.costs) + " u" +
                    kc(part.interest) + " j" + kc(part.principal);
         }
@@ -411,7 +411,7 @@ TEST(Account, PaymentsGoToCostsThenInterestThenPrincipal) {
         account.payments = c.payments;
         const Statement statement = computed(account, rates);
         ASSERT_EQ(statement.invoices.size(), 1u);
-        EXPECT_EQ(periodsText(statement.invoices[0]), c.periods);
+        EXPECT_EQ(periodsText(statement, 0), c.periods);
         EXPECT_EQ(figuresText(statement.invoices[0]), c.figures);
         EXPECT_EQ(splitsText(statement), c.splits);
         EXPECT_EQ(totalsText(statement), c.totals);
@@ -487,8 +487,8 @@ TEST(Account, UnnamedPaymentsGoToTheEarliestDueInvoice) {
         const Statement statement = computed(account, rates);
         ASSERT_EQ(statement.invoices.size(), 3u);
         std::string periods;
-        for (const InvoiceStatement &invoice : statement.invoices) {
-            periods += periodsText(invoice) + "--\n";
+        for (std::size_t i = 0; i < statement.invoices.size(); ++i) {
+            periods += periodsText(statement, i) + "--\n";
         }
         EXPECT_EQ(periods, c.periods);
         EXPECT_EQ(splitsText(statement), c.splits);
@@ -604,10 +604,10 @@ TEST(Account, StatutoryRateOfTheWholeHistory) {
         account.payments = c.payments;
         const Statement statement = computed(account, rates);
         ASSERT_EQ(statement.invoices.size(), 1u);
-        EXPECT_EQ(periodsText(statement.invoices[0]), c.periods);
+        EXPECT_EQ(periodsText(statement, 0), c.periods);
         EXPECT_EQ(figuresText(statement.invoices[0]), c.figures);
-        for (const Period &period : statement.invoices[0].periods) {
-            ASSERT_TRUE(period.rate.statutory.has_value());
+        for (const Period &period : statement.periodsOf(0)) {
+            ASSERT_NE(statement.statutoryRate(period.rate), nullptr);
             EXPECT_EQ(period.rate.unit, RateUnit::PercentPerYear);
         }
     }
@@ -637,8 +637,8 @@ TEST(Account, TheRunningRateSaysWhetherItChangesEveryHalfYear) {
         ASSERT_TRUE(statement.invoices[0].runningRate.has_value());
         const RunningRate &running = *statement.invoices[0].runningRate;
         EXPECT_EQ(running.rate.value, RateMicros{c.rate} * 10'000);
-        ASSERT_TRUE(running.rate.statutory.has_value());
-        EXPECT_EQ(running.rate.statutory->rate, c.rate);
+        ASSERT_NE(statement.statutoryRate(running.rate), nullptr);
+        EXPECT_EQ(statement.statutoryRate(running.rate)->rate, c.rate);
         EXPECT_EQ(running.changesEveryHalfYear, c.changes);
     }
 }
@@ -753,8 +753,8 @@ TEST(Account, ExtremeButRepresentableFiguresStayExact) {
     account.invoices.push_back(
         invoice("F1", due, kMaxAmount, contract(1, RateUnit::PercentPerYear)));
     const Statement statement = computed(account, shippedTable());
-    ASSERT_EQ(statement.invoices[0].periods.size(), 1u);
-    EXPECT_EQ(statement.invoices[0].periods[0].days, 9000 * 365);
+    ASSERT_EQ(statement.periodsOf(0).size(), 1u);
+    EXPECT_EQ(statement.periodsOf(0)[0].days, 9000 * 365);
     EXPECT_EQ(statement.invoices[0].interestAccrued, 9'000'000'000);
 }
 

@@ -52,19 +52,25 @@ RunningRate contractual(RateMicros value, RateUnit unit) {
     return r;
 }
 
-RunningRate statutory(RateMicros value, std::string decree, int points, bool halfYearly) {
-    RunningRate r;
-    r.rate.value = value;
-    r.rate.unit = RateUnit::PercentPerYear;
+// A statutory running rate and its basis, which a statement keeps in its list of statutory
+// rates: the rate names it as the list's first.
+struct Statutory {
+    RunningRate running;
     StatutoryRate basis;
-    basis.rate = static_cast<int>(value / 10'000);
-    basis.points = points;
-    basis.decree = std::move(decree);
-    basis.rule = halfYearly ? ReferenceDayRule::FirstDayOfEachHalfYear
-                            : ReferenceDayRule::FirstDayOfHalfYear;
-    r.rate.statutory = basis;
-    r.changesEveryHalfYear = halfYearly;
-    return r;
+};
+
+Statutory statutory(RateMicros value, std::string decree, int points, bool halfYearly) {
+    Statutory s;
+    s.running.rate.value = value;
+    s.running.rate.unit = RateUnit::PercentPerYear;
+    s.running.rate.statutory = 0;
+    s.running.changesEveryHalfYear = halfYearly;
+    s.basis.rate = static_cast<int>(value / 10'000);
+    s.basis.points = points;
+    s.basis.decree = std::move(decree);
+    s.basis.rule = halfYearly ? ReferenceDayRule::FirstDayOfEachHalfYear
+                              : ReferenceDayRule::FirstDayOfHalfYear;
+    return s;
 }
 
 Statement withTotals(std::vector<InvoiceStatement> invoices, Money costs = 0) {
@@ -200,35 +206,38 @@ struct RunningCase {
     const char *name;
     std::optional<RunningRate> running;
     Money remaining;
-    std::string expected;  // empty: no sentence
+    std::string expected;                               // empty: no sentence
+    std::optional<StatutoryRate> basis = std::nullopt;  // of a statutory running rate
 };
 
 TEST(Letter, RunningInterestSentence) {
     const std::string head = "Z jistiny 10 000,00 Kč faktury č. 2024001 běží dále ";
+    const Statutory fixed =
+        statutory(14'750'000, "nařízení vlády č. 351/2013 Sb., § 2", 800, false);
+    const Statutory halfYearly = statutory(
+        7'750'000, "nařízení vlády č. 142/1994 Sb., § 1, ve znění nařízení vlády č. 163/2005 Sb.",
+        700, true);
     const std::vector<RunningCase> cases = {
         {"per mille a year", contractual(36'500'000, RateUnit::PermillePerYear), 1'000'000,
          head + "smluvní úrok z prodlení 36,5 ‰ ročně od 2. 3. 2024 do zaplacení."},
         {"sum a day", contractual(50'000'000, RateUnit::SumPerDay), 1'000'000,
          head + "smluvní úrok z prodlení 50 Kč denně od 2. 3. 2024 do zaplacení."},
-        {"statutory fixed",
-         statutory(14'750'000, "nařízení vlády č. 351/2013 Sb., § 2", 800, false), 1'000'000,
+        {"statutory fixed", fixed.running, 1'000'000,
          head + "zákonný úrok z prodlení 14,75 % ročně (nařízení vlády č. 351/2013 Sb., § 2) od "
-                "2. 3. 2024 do zaplacení."},
-        {"statutory half-yearly",
-         statutory(7'750'000,
-                   "nařízení vlády č. 142/1994 Sb., § 1, ve znění nařízení vlády č. 163/2005 Sb.",
-                   700, true),
-         1'000'000,
+                "2. 3. 2024 do zaplacení.",
+         fixed.basis},
+        {"statutory half-yearly", halfYearly.running, 1'000'000,
          head + "zákonný úrok z prodlení od 2. 3. 2024 do zaplacení podle nařízení vlády č. "
                 "142/1994 Sb., § 1, ve znění nařízení vlády č. 163/2005 Sb., jehož sazba se mění "
                 "každé kalendářní pololetí (repo sazba ČNB platná pro jeho první den zvýšená o 7 "
-                "procentních bodů); ke dni 1. 3. 2024 činí 7,75 % ročně."},
+                "procentních bodů); ke dni 1. 3. 2024 činí 7,75 % ročně.",
+         halfYearly.basis},
         {"principal paid", std::nullopt, 0, ""},
     };
     for (const RunningCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const Statement s =
-            withTotals({owed(1'000'000 - c.remaining, c.remaining, 500, c.running)});
+        Statement s = withTotals({owed(1'000'000 - c.remaining, c.remaining, 500, c.running)});
+        if (c.basis) s.statutoryRates.push_back(*c.basis);
         const Letter l = composeLetter(oneInvoiceAccount(), s, options());
         if (c.expected.empty()) {
             EXPECT_TRUE(l.runningInterest.empty());

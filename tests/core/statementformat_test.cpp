@@ -36,12 +36,15 @@ Account twoInvoices() {
 Statement twoInvoicesStatement() {
     StatutoryRate statutory{};
     statutory.rate = 1275;
-    const PeriodRate legal{12'750'000, RateUnit::PercentPerYear, statutory};
-    const PeriodRate contract{50'000, RateUnit::PercentPerDay, std::nullopt};
+    const PeriodRate legal{12'750'000, RateUnit::PercentPerYear, 0};
+    const PeriodRate contract{50'000, RateUnit::PercentPerDay};
     Statement statement;
+    statement.statutoryRates = {statutory};
+    statement.periods = {{date(2024, 4, 1), date(2024, 6, 10), 71, 1'210'000, legal, 30'009},
+                         {date(2024, 6, 11), date(2024, 12, 31), 204, 860'009, legal, 61'283},
+                         {date(2024, 5, 16), date(2024, 12, 31), 230, 80'000, contract, 9'200}};
     InvoiceStatement a;
-    a.periods = {{date(2024, 4, 1), date(2024, 6, 10), 71, 1'210'000, legal, 30'009},
-                 {date(2024, 6, 11), date(2024, 12, 31), 204, 860'009, legal, 61'283}};
+    a.periods = {0, 2};
     a.interestAccrued = 91'292;
     a.interestPaid = 30'009;
     a.interestRemaining = 61'283;
@@ -52,7 +55,7 @@ Statement twoInvoicesStatement() {
     a.interestPerFurtherDay = 300;
     a.runningRate = RunningRate{legal, false};
     InvoiceStatement b;
-    b.periods = {{date(2024, 5, 16), date(2024, 12, 31), 230, 80'000, contract, 9'200}};
+    b.periods = {2, 1};
     b.interestAccrued = 9'200;
     b.interestRemaining = 9'200;
     b.principalRemaining = 80'000;
@@ -62,9 +65,8 @@ Statement twoInvoicesStatement() {
     b.interestPerFurtherDay = 40;
     b.runningRate = RunningRate{contract, false};
     statement.invoices = {a, b};
-    statement.payments = {{true, {{0, 120'000, 30'009, 349'991}}, 0},
-                          {true, {{1, 100'000, 0, 0}}, 0},
-                          {false, {}, 0}};
+    statement.parts = {{0, 120'000, 30'009, 349'991}, {1, 100'000, 0, 0}};
+    statement.payments = {{true, {0, 1}, 0}, {true, {1, 1}, 0}, {false, {}, 0}};
     // 860 009 + 80 000 principal, 612,83 + 92,00 interest, 200,00 costs.
     statement.totals = {940'009, 70'483, 20'000, 1'030'492};
     return statement;
@@ -84,7 +86,8 @@ Statement paidTwiceStatement() {
     InvoiceStatement c;
     c.principalPaid = 10'000;
     statement.invoices = {c};
-    statement.payments = {{true, {{0, 0, 0, 10'000}}, 5'000}};
+    statement.parts = {{0, 0, 0, 10'000}};
+    statement.payments = {{true, {0, 1}, 5'000}};
     statement.overpayment = 5'000;
     return statement;
 }

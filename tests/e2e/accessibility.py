@@ -6,7 +6,9 @@ Usage: accessibility.py <build dir> <source dir>
 Every window, the dialogs opened from the menu by the keyboard: the role and name of each
 control a user can reach, nothing hidden and no decoration in the tree, the main window's tab
 order read by name, and a new penalty read from the result's name (and announced by a name
-change) after an amount and a rate were typed. What a screen reader hears is printed.
+change) after an amount and a rate were typed; the account window under openbox, its tables'
+headers and cells read, a new total announced, and the access keys of its menus, fields and
+letter dialog. What a screen reader hears is printed.
 """
 import os
 import signal
@@ -419,6 +421,173 @@ def test_wizard_and_order_form(reader, program, main):
     program.wait_no_window(WIZARD)
 
 
+ACCOUNT = "Nový účet – Pohledávky a úhrady – Korvato"
+ACCOUNT_CONTROLS = [
+    ("text", "Název věřitele"), ("text", "Adresa věřitele"), ("text", "IČO věřitele"),
+    ("text", "Bankovní účet věřitele"), ("text", "Název dlužníka"), ("text", "Adresa dlužníka"),
+    ("text", "IČO dlužníka"), ("spin button", "Ke dni"),
+    ("check box", "Den splatnosti je prvním dnem prodlení"),
+    ("check box", "Uplatnit náklady 1 200 Kč"),
+    ("table", "Faktury"), ("table", "Úhrady"), ("tree", "Účet"),
+]
+ACCOUNT_HEADERS = {
+    ("table", "Faktury"): ["Číslo", "VS", "Splatnost", "Částka", "Sazba", "Jednotka"],
+    ("table", "Úhrady"): ["Datum", "Částka", "Na fakturu"],
+    ("tree", "Účet"): ["Faktura / období", "Dní", "Jistina", "Sazba", "Úrok", "Jistina zaplaceno",
+                       "Jistina zbývá", "Úrok zaplaceno", "Úrok zbývá", "Náklady zaplaceno",
+                       "Náklady zbývá", "Úrok za další den"],
+}
+
+
+def account_window(reader):
+    """The account window, "*" in its title or not."""
+    def found():
+        reader.pump()
+        for window in reader.windows():
+            if window.name in (ACCOUNT, ACCOUNT.replace(" – ", "* – ", 1)) and \
+                    has(window, reader.pyatspi.STATE_SHOWING):
+                return window
+        return None
+    return wait_for("the account window in the accessibility tree", found, timeout=20,
+                    show=lambda: [w.name for w in reader.windows()])
+
+
+def focused_in(reader, window):
+    """(role, name) of the control focused in `window`: other windows keep a focused state
+    of their own while they are not active."""
+    reader.pump()
+    for node, _ in walk(window()):
+        if has(node, reader.pyatspi.STATE_FOCUSED):
+            return node.getRoleName(), node.name
+    return None
+
+
+def focused_after(reader, program, window, key, role, name):
+    """Presses `key` and waits for the focus on the control `role` "name" of `window`."""
+    program.keys(key)
+    wait_for(f'{key} to move the focus to the {role} "{name}"',
+             lambda: focused_in(reader, window) == (role, name), timeout=5,
+             show=lambda: focused_in(reader, window))
+
+
+def open_menu(reader):
+    """The names of the items of the popup menu on show, or None."""
+    reader.pump()
+    for window in reader.windows():
+        for node, _ in walk(window):
+            if node.getRoleName() == "popup menu" and has(node, reader.pyatspi.STATE_SHOWING):
+                return [node.getChildAtIndex(i).name for i in range(node.childCount)]
+    return None
+
+
+def test_account_window(reader, program, main, xserver, home):
+    """The account window under openbox, as on a desktop: every control named, the tables'
+    and the account's column headers read, each cell with its column, a new total announced
+    while the focus stays in the table, and the access keys of its menus, its fields and its
+    letter dialog."""
+    with xs.WindowManager(xserver, os.path.join(home, "openbox")):
+        program.focus(main)
+        program.keys("ctrl+u")
+        x_window = program.wait_window(ACCOUNT)
+        program.focus(x_window)
+        window = account_window(reader)
+        nothing_hidden(reader, window, "account window")
+        expect_controls(reader, window, ACCOUNT_CONTROLS, "account window")
+        for (role, name), headers in ACCOUNT_HEADERS.items():
+            table = by_name(reader, window, role, name).queryTable()
+            read = [table.getColumnDescription(c) for c in range(table.nColumns)]
+            check(read == headers, f'the {role} "{name}" reads its columns as {read}')
+        log("account window: every control named, the columns' headers read")
+
+        # The labels' access keys move the focus to their fields, and the frames' to the
+        # table or the tree they hold.
+        for key, role, name in [("alt+z", "text", "Název dlužníka"),
+                                ("alt+n", "text", "Název věřitele"),
+                                ("alt+d", "spin button", "Ke dni"),
+                                ("alt+h", "table", "Úhrady"), ("alt+e", "tree", "Účet"),
+                                ("alt+f", "table", "Faktury")]:
+            focused_after(reader, program, lambda: account_window(reader), key, role, name)
+        # The menus open on their access keys, and close on Escape.
+        for key, first in [("alt+s", "Nový"), ("alt+p", "Zpět")]:
+            program.keys(key)
+            items = wait_for(f"{key} to open its menu", lambda: open_menu(reader), timeout=5)
+            check(items[0] == first, f"{key} opened the menu {items}")
+            program.keys("Escape")
+            wait_for("the menu to close", lambda: open_menu(reader) is None, timeout=5)
+        log("account window: the access keys of the fields, the frames and the menus work")
+
+        # An invoice and a payment typed as in a spreadsheet. On "Ke dni" 10.2.2025, FA-1
+        # 10 000,00 due 31.1.2025 at 0,05 % a day (the due date a day of delay: nothing
+        # stored) has 11 days, 55,00; 1 000,00 paid on 3.2.2025 pays 4 days' 20,00 and 980,00
+        # of the principal; 9 020,00 × 0,0005 × 7 days = 31,57: in all 9 051,57.
+        program.keys("alt+d")
+        program.type("10.2.2025")
+        program.keys("alt+f", "Insert")
+        for cell in ["FA-1", "2501", "31.1.2025", "10 000,00", "0,05"]:
+            program.type(cell)
+            program.keys("Tab")
+        program.type("% d")
+        # The unit's list takes the first Return; leaving the table ends the row's editing.
+        program.keys("Return", "alt+h")
+        wait_for("the invoice's total", lambda: reader.pump() or
+                 f"Celkem k úhradě: 10{NBSP}055,00 Kč" in
+                 [n.name for n, _ in walk(account_window(reader))], timeout=10)
+        reader.name_changes.clear()
+        program.keys("Insert")
+        program.type("3.2.2025")
+        program.keys("Tab")
+        program.type("1 000")
+        program.keys("Return")
+        total = f"Celkem k úhradě: 9{NBSP}051,57 Kč"
+        wait_for("the new total's name change to be announced",
+                 lambda: reader.pump() or ("label", total) in reader.name_changes, timeout=10,
+                 show=lambda: reader.name_changes)
+        check(focused_in(reader, lambda: account_window(reader)) == ("table", "Úhrady"),
+              "the focus left the payments")
+        window = account_window(reader)
+        names = [n.name for n, _ in walk(window) if n.getRoleName() == "label"]
+        for figure in [f"Jistina: 9{NBSP}020,00 Kč", "Úrok: 31,57 Kč", total]:
+            check(figure in names, f"the account does not read {figure!r}\n"
+                                   f"{listing(reader, window)}")
+        for name, row in [("Faktury", ["Číslo: FA-1", "VS: 2501", "Splatnost: 31.1.2025",
+                                       "Částka: 10 000,00", "Sazba: 0,05", "Jednotka: % denně"]),
+                          ("Úhrady", ["Datum: 3.2.2025", "Částka: 1 000",
+                                      "Na fakturu: podle zákona"])]:
+            table = by_name(reader, window, "table", name).queryTable()
+            read = [table.getAccessibleAt(0, c).name for c in range(table.nColumns)]
+            check(read == row, f'the first row of "{name}" reads {read}, not {row}')
+        tree = by_name(reader, window, "tree", "Účet").queryTable()
+        read = tree.getAccessibleAt(0, 6).name
+        check(read == f"Jistina zbývá: 9{NBSP}020,00", f"the account's row reads {read!r}")
+        show("account window", listing(reader, window))
+        log(f"account window: the cells read with their columns, {total!r} announced")
+
+        # The letter's dialog from the menu by its access keys, and its own access keys.
+        program.keys("alt+s", "v")
+        dialog = program.wait_window("Výzva k úhradě")
+        program.focus(dialog)
+        def letter():
+            return reader.window("Výzva k úhradě")
+        for key, role, name in [("alt+p", "radio button",
+                                 "Předžalobní výzva (§ 142a o. s. ř.)"),
+                                ("alt+v", "radio button", "Výzva k úhradě"),
+                                ("alt+l", "spin button", "Lhůta k úhradě:"),
+                                ("alt+m", "text", "Místo:"), ("alt+d", "spin button", "Datum:"),
+                                ("alt+s", "text", "Variabilní symbol:"),
+                                ("alt+z", "check box", "Zapamatovat pro další účty")]:
+            focused_after(reader, program, letter, key, role, name)
+        program.keys("alt+u")  # "&Uložit PDF..."
+        save = program.wait_window("Uložit výzvu jako PDF")
+        program.focus(save)
+        program.keys("Escape")
+        program.wait_no_window("Uložit výzvu jako PDF")
+        program.focus(dialog)
+        program.keys("Escape")
+        program.wait_no_window("Výzva k úhradě")
+        log("letter dialog: its access keys move the focus, Alt+U asks where to save the PDF")
+        xserver.screenshot("account-window-openbox")
+
+
 def main():
     build = sys.argv[1]
     workdir = tempfile.mkdtemp(prefix="korvato-a11y-")
@@ -448,6 +617,10 @@ def main():
                 log(f"== {test.__name__}")
                 test(reader, program, main_window)
                 log("   passed")
+            # Last: it starts a window manager, which the tests above do without.
+            log("== test_account_window")
+            test_account_window(reader, program, main_window, xserver, home)
+            log("   passed")
         except Exception:
             log(f"FAILED (screenshot {xserver.screenshot('accessibility')})")
             xserver.stop_programs(show_output=True)

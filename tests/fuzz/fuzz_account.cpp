@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (std::size_t i = 0; i < statement.invoices.size(); ++i) {
         const InvoiceStatement &s = statement.invoices[i];
         Money sum = 0;
-        for (const Period &period : s.periods) {
+        for (const Period &period : statement.periodsOf(i)) {
             check(period.days > 0 && period.principal > 0 && period.interest >= 0);
             check(sys_days{period.to} - sys_days{period.from} + days{1} == days{period.days});
             check(period.to <= account.asOf);
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const PaymentStatement &s = statement.payments[p];
         check(s.counted == (account.payments[p].date <= account.asOf));
         Money split = s.overpayment;
-        for (const PaymentPart &part : s.parts) {
+        for (const PaymentPart &part : statement.partsOf(p)) {
             check(part.invoice < account.invoices.size());
             check(part.costs >= 0 && part.interest >= 0 && part.principal >= 0);
             split += part.costs + part.interest + part.principal;

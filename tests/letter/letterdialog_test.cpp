@@ -1,10 +1,13 @@
 // The letter's dialog: what it asks and what it makes of the answers.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -112,6 +115,30 @@ TEST(LetterDialog, OptionsAsChosen) {
               "2024001*");
     EXPECT_EQ(dialog.creditor().bankAccount, "19-2000145399/0800");
     platform::Clock::setFixedForTesting(QDateTime());
+}
+
+// Every access key of the dialog moves to or presses one control: a key two controls claim only
+// moves the focus between them, and never presses a button.
+TEST(LetterDialog, EachAccessKeyIsOneControls) {
+    letter::LetterDialog dialog(account("", ""), statement());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(dialog.findChild<QGroupBox *>(u"frVeritel"_s)->isVisible());
+    QMap<QString, QStringList> claims;  // Alt+letter → the captions that claim it
+    auto claim = [&claims](const QString &caption) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty()) claims[key.toString(QKeySequence::PortableText)].append(caption);
+    };
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->buddy() && label->isVisibleTo(&dialog)) claim(label->text());
+    }
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(&dialog)) claim(button->text());
+    }
+    for (const QStringList &captions : claims) {
+        EXPECT_EQ(captions.size(), 1) << captions.join(u", "_s).toStdString();
+    }
+    EXPECT_GE(claims.size(), 9);  // the two kinds, four fields, the check box, two buttons
 }
 
 }  // namespace

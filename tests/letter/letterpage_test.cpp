@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRect>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
 #include <optional>
@@ -189,6 +193,50 @@ TEST(LetterPage, QrCodeDrawnWhereTheLetterHasOne) {
 }  // namespace
 
 namespace {
+
+// The text of each page of `pdf`, as pdftotext reads it; pages split at the form feed.
+QStringList pdfPages(const QString &pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30'000)) return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+TEST(LetterPage, ALongTableRepeatsItsHeaderOnEveryPage) {
+    Letter l = sampleLetter({"Beta a. s."});
+    l.tableRows.clear();
+    // 90 invoices of one line each: some 5 mm a row, three pages of table at least.
+    for (int i = 1; i <= 90; ++i) {
+        const std::string number = "FV-" + std::to_string(1000 + i);
+        l.tableRows.push_back({number, "", "31. 1. 2024", "100,00", "0,00", "100,00", "1,50"});
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("vyzva.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(254);
+        QPainter painter(&writer);
+        letter::drawLetter(painter, 10.0, l, nullptr);
+    }
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    int rowsSeen = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const int rows = static_cast<int>(pages[p].count(QStringLiteral("FV-1")));
+        rowsSeen += rows;
+        // Every page with rows of the table has its header, once.
+        if (rows > 0) EXPECT_EQ(pages[p].count(QStringLiteral("Splatnost")), 1);
+    }
+    EXPECT_EQ(rowsSeen, 90);
+    // The table's total stands with the header above it, on the page of the last rows or after.
+    EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("Celkem")));
+}
 
 TEST(LetterPage, PreviewShowsTheLetterOnOnePage) {
     const Letter l = sampleLetter({"Beta a. s.", "Krátká 3", "110 00 Praha 1"});
