@@ -23,6 +23,7 @@
 
 #include "accountwindow/accountwindow.h"
 #include "core/accountfile.h"
+#include "platform/heap.h"
 #include "platform/messagebox.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
@@ -194,6 +195,8 @@ long peakKiB() {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // As the program's own main does first: the memory measured is the program's.
+    platform::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::MessageBox::setTestMode(true);
