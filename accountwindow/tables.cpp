@@ -38,9 +38,8 @@ bool blankAtAnEnd(const std::string &text) {
 }
 
 bool writableDate(korvato::Date date) {
-    // The cells write the year with four digits and read no other.
-    return date.ok() && static_cast<int>(date.year()) >= 1000 &&
-           static_cast<int>(date.year()) <= 9999;
+    // The cells write and read the years 1 to 9999, each with four digits.
+    return date.ok() && static_cast<int>(date.year()) >= 1 && static_cast<int>(date.year()) <= 9999;
 }
 
 // Whether the texts the table writes for a file's invoice read back as the same invoice with
