@@ -1,12 +1,13 @@
 #include "core/accountfile.h"
 
+#include <rapidjson/error/error.h>
+#include <rapidjson/reader.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -150,35 +151,6 @@ std::optional<Date> readIsoDate(std::string_view text) {
 
 // ---- Where in the bytes ---------------------------------------------------------------------
 
-// The parser reads the bytes through this iterator, which tells the reader how far it has read:
-// a value's event comes right after the parser has read the value (and, for a number, one byte
-// more), so the value's place can be found from there.
-class CountingIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char *;
-    using reference = const char &;
-
-    CountingIterator(const char *at, const char **reached) : m_at(at), m_reached(reached) {}
-    reference operator*() const { return *m_at; }
-    CountingIterator &operator++() {
-        *m_reached = ++m_at;
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountingIterator &other) const { return m_at == other.m_at; }
-
-private:
-    const char *m_at;
-    const char **m_reached;
-};
-
 struct Position {
     int line = 1;
     int column = 1;
@@ -204,6 +176,8 @@ Position positionOf(std::string_view bytes, std::size_t offset) {
 
 enum class Token { String, Number, Literal, Open };
 
+// The bytes being read, and how far the parser has read them: the events set the place just
+// after each token, from which a token's start is found again when a value is wrong.
 class Reading {
 public:
     explicit Reading(std::string_view bytes) : m_bytes(bytes), m_reached(bytes.data()) {}
@@ -269,35 +243,48 @@ private:
     const char *m_reached;
 };
 
-// What the JSON parser says about bytes that are no JSON, in Czech.
-std::string syntaxReason(const std::string &what) {
-    const auto has = [&](std::string_view part) { return what.find(part) != std::string::npos; };
-    if (has("number overflow")) return "číslo je příliš velké";
-    if (has("ill-formed UTF-8")) return "text není v kódování UTF-8";
-    if (has("control character")) {
-        return "řídicí znak (například konec řádku) v textu v uvozovkách je třeba zapsat "
-               "escape sekvencí, například \\n";
+// Why bytes are no JSON, in Czech, from the parser's code and the byte it stopped at.
+std::string syntaxReason(rapidjson::ParseErrorCode code, std::string_view bytes,
+                         std::size_t offset) {
+    const char at = offset < bytes.size() ? bytes[offset] : '\0';
+    switch (code) {
+        case rapidjson::kParseErrorDocumentRootNotSingular:
+            return "za koncem dat následuje další text";
+        case rapidjson::kParseErrorObjectMissName: return "čeká se název položky v uvozovkách";
+        case rapidjson::kParseErrorObjectMissColon: return "za názvem položky chybí dvojtečka";
+        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+            return "čeká se čárka nebo uzavírací závorka }";
+        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+            return "čeká se čárka nebo uzavírací závorka ]";
+        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+        case rapidjson::kParseErrorStringEscapeInvalid:
+        case rapidjson::kParseErrorStringMissQuotationMark:
+        case rapidjson::kParseErrorStringInvalidEncoding:
+            // The parser stops on a control character inside a string (a zero byte among them)
+            // as on a bad escape or a missing quote at the end.
+            if (offset < bytes.size() && static_cast<unsigned char>(at) < 0x20) {
+                return "řídicí znak (například konec řádku) v textu v uvozovkách je třeba zapsat "
+                       "escape sekvencí, například \\n";
+            }
+            if (code == rapidjson::kParseErrorStringMissQuotationMark) {
+                return "textu chybí uzavírací uvozovky";
+            }
+            if (code == rapidjson::kParseErrorStringInvalidEncoding) {
+                return "text není v kódování UTF-8";
+            }
+            return "chybná escape sekvence v textu v uvozovkách";
+        case rapidjson::kParseErrorNumberTooBig: return "číslo je příliš velké";
+        case rapidjson::kParseErrorNumberMissFraction:
+        case rapidjson::kParseErrorNumberMissExponent: return "chybně zapsané číslo";
+        case rapidjson::kParseErrorValueInvalid:
+            if (std::string_view(",:]}").find(at) == std::string_view::npos) {
+                return "neplatný zápis: text patří do uvozovek, jinak se čeká číslo, true, false, "
+                       "null, objekt {…} nebo pole […]";
+            }
+            return "na tomto místě se čeká hodnota";
+        default: return "na tomto místě se čeká hodnota";
     }
-    if (has("missing closing quote")) return "textu chybí uzavírací uvozovky";
-    if (has("invalid string")) return "chybná escape sekvence v textu v uvozovkách";
-    if (has("invalid number")) return "chybně zapsané číslo";
-    if (has("invalid BOM")) return "chybný začátek souboru (značka BOM)";
-    if (has("invalid literal")) {
-        return "neplatný zápis: text patří do uvozovek, jinak se čeká číslo, true, false, null, "
-               "objekt {…} nebo pole […]";
-    }
-    if (has("unexpected end of input")) {
-        return "soubor nečekaně končí: chybí hodnota nebo uzavírací závorka";
-    }
-    // "unexpected <token>; expected <token>": what the parser wanted in its place.
-    const std::size_t at = what.find("; expected ");
-    const std::string expected = at == std::string::npos ? std::string() : what.substr(at + 11);
-    if (expected == "end of input") return "za koncem dat následuje další text";
-    if (expected == "':'") return "za názvem položky chybí dvojtečka";
-    if (expected == "string literal") return "čeká se název položky v uvozovkách";
-    if (expected == "'}'") return "čeká se čárka nebo uzavírací závorka }";
-    if (expected == "']'") return "čeká se čárka nebo uzavírací závorka ]";
-    return "na tomto místě se čeká hodnota";
 }
 
 // The events every handler of the reader must take; a handler says false to stop.
@@ -305,36 +292,19 @@ class HandlerBase {
 public:
     explicit HandlerBase(Reading &reading) : m_reading(reading) {}
 
-    bool parse_error(std::size_t position, const std::string &,
-                     const nlohmann::detail::exception &ex) {
-        // The parser's message ends with the text it last read, which comes from the file and
-        // may say anything: only what stands before it is the parser's own.
-        std::string_view what = ex.what();
-        what = what.substr(0, what.find("; last read:"));
-        const std::string reason = syntaxReason(std::string(what));
-        // The parser counts a read of the end of the bytes as a byte.
-        position = std::min(position, m_reading.bytes().size());
-        // The parser stops on the byte it cannot take, or after a whole token it did not expect:
-        // the place is that byte, or where that token starts.
-        std::size_t offset = position > 0 ? position - 1 : 0;
-        const auto unexpected = [&](std::string_view token) {
-            return what.find("unexpected " + std::string(token) + ";") != std::string_view::npos;
-        };
-        if (unexpected("string literal")) {
-            offset = m_reading.stringStart(position);
-        } else if (unexpected("number literal")) {
-            offset = m_reading.numberStart(position);
-        } else if (unexpected("true literal") || unexpected("null literal")) {
-            offset = position - 4;
-        } else if (unexpected("false literal")) {
-            offset = position - 5;
-        } else if (what.find("unexpected end of input") != std::string_view::npos) {
+    // Bytes that are no JSON: the parser's code and the place it stopped at, the byte it
+    // could not take.
+    void syntaxError(rapidjson::ParseErrorCode code, std::size_t offset) {
+        const std::string_view bytes = m_reading.bytes();
+        offset = std::min(offset, bytes.size());
+        std::string reason = syntaxReason(code, bytes, offset);
+        if (offset == bytes.size() && code != rapidjson::kParseErrorStringMissQuotationMark) {
             // Just after the last thing written, where what is missing belongs.
-            offset = m_reading.bytes().find_last_not_of(" \t\r\n");
+            reason = "soubor nečekaně končí: chybí hodnota nebo uzavírací závorka";
+            offset = bytes.find_last_not_of(" \t\r\n");
             offset = offset == std::string_view::npos ? 0 : offset + 1;
         }
-        if (!m_error) m_error = m_reading.errorAt(offset, std::string(), reason);
-        return false;
+        if (!m_error) m_error = m_reading.errorAt(offset, std::string(), std::move(reason));
     }
 
     std::optional<AccountFileError> &error() { return m_error; }
@@ -371,7 +341,6 @@ public:
         }
         return scalar(Token::String);
     }
-    bool binary(nlohmann::json::binary_t &) { return true; }
     bool start_object(std::size_t) { return open(); }
     bool start_array(std::size_t) {
         if (m_depth == 0) return notAnObject(Token::Open);
@@ -584,7 +553,6 @@ public:
         value.text = text;
         return scalar(value, Token::String);
     }
-    bool binary(nlohmann::json::binary_t &) { return true; }
 
     bool start_object(std::size_t) { return open(Value::Type::Object); }
     bool start_array(std::size_t) { return open(Value::Type::Array); }
@@ -1015,9 +983,6 @@ public:
     bool string(std::string &value) {
         return both([&](auto &h) { return h.string(value); });
     }
-    bool binary(nlohmann::json::binary_t &value) {
-        return both([&](auto &h) { return h.binary(value); });
-    }
     bool start_object(std::size_t size) {
         return both([&](auto &h) { return h.start_object(size); });
     }
@@ -1033,9 +998,8 @@ public:
     bool key(std::string &name) {
         return both([&](auto &h) { return h.key(name); });
     }
-    bool parse_error(std::size_t position, const std::string &token,
-                     const nlohmann::detail::exception &ex) {
-        return m_header.parse_error(position, token, ex);
+    void syntaxError(rapidjson::ParseErrorCode code, std::size_t offset) {
+        m_header.syntaxError(code, offset);
     }
 
     HeaderHandler &header() { return m_header; }
@@ -1054,13 +1018,150 @@ private:
     bool m_accountGoesOn = true;
 };
 
+// The bytes as the parser reads them: a copy, which it overwrites with the strings it decodes,
+// in place, so that reading needs no memory of the parser's own. It says where it stands at
+// every moment, which the handlers' places come from. A zero byte, which the parser takes for
+// the end, is no JSON anywhere; the reader looks for one after a parse that went through.
+class InPlace {
+public:
+    using Ch = char;
+
+    InPlace(char *begin, std::size_t size) : m_begin(begin), m_at(begin), m_end(begin + size) {}
+
+    RAPIDJSON_FORCEINLINE Ch Peek() const { return m_at == m_end ? '\0' : *m_at; }
+    RAPIDJSON_FORCEINLINE Ch Take() { return m_at == m_end ? '\0' : *m_at++; }
+    RAPIDJSON_FORCEINLINE std::size_t Tell() const {
+        return static_cast<std::size_t>(m_at - m_begin);
+    }
+    RAPIDJSON_FORCEINLINE Ch *PutBegin() { return m_put = m_at; }
+    // Decoded text is never longer than the text read, so it stays behind the reading, except
+    // where the bytes end inside a character, which the parser then refuses: nothing is
+    // written past the copy.
+    RAPIDJSON_FORCEINLINE void Put(Ch c) {
+        if (m_put < m_end) *m_put++ = c;
+    }
+    void Flush() {}
+    std::size_t PutEnd(Ch *begin) { return static_cast<std::size_t>(m_put - begin); }
+
+private:
+    char *m_begin;
+    char *m_at;
+    char *m_end;
+    char *m_put = nullptr;
+};
+
+// The parser's events in the shape the handlers take them, with the reading's place set just
+// after each token (for a number one byte after, unless the bytes end there), as the handlers'
+// look back for a token's start expects.
+template <typename Handler>
+class Events {
+public:
+    using Ch = char;
+
+    Events(Reading &reading, const InPlace &stream, std::size_t skipped, Handler &handler)
+        : m_reading(reading), m_stream(stream), m_skipped(skipped), m_handler(handler) {}
+
+    bool Null() { return after(), m_handler.null(); }
+    bool Bool(bool value) { return after(), m_handler.boolean(value); }
+    // Numbers come as their text, read here exactly; the others are not called.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(std::int64_t) { return false; }
+    bool Uint64(std::uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool RawNumber(const char *, rapidjson::SizeType length, bool) {
+        // The parser has just read the number: it ends where the parser stands. Its text is
+        // taken from the bytes themselves.
+        const std::size_t end = m_skipped + m_stream.Tell();
+        const std::string_view number = m_reading.bytes().substr(end - length, length);
+        setReached(end < m_reading.bytes().size() ? end + 1 : end);
+        if (number.find_first_of(".eE") == std::string_view::npos) {
+            // A whole number in 64 bits is one; a longer one is read from its text, as a
+            // fraction is.
+            if (number.front() == '-') {
+                std::int64_t value = 0;
+                const auto [at, ec] = std::from_chars(number.begin(), number.end(), value);
+                if (ec == std::errc() && at == number.end()) return m_handler.number_integer(value);
+            } else {
+                std::uint64_t value = 0;
+                const auto [at, ec] = std::from_chars(number.begin(), number.end(), value);
+                if (ec == std::errc() && at == number.end())
+                    return m_handler.number_unsigned(value);
+            }
+        }
+        return m_handler.number_float(0.0, std::string(number));
+    }
+    bool String(const char *text, rapidjson::SizeType length, bool) {
+        after();
+        std::string value(text, length);
+        if (hasSurrogate(value)) return unpairedSurrogate();
+        return m_handler.string(value);
+    }
+    bool Key(const char *text, rapidjson::SizeType length, bool) {
+        after();
+        std::string name(text, length);
+        if (hasSurrogate(name)) return unpairedSurrogate();
+        return m_handler.key(name);
+    }
+    bool StartObject() { return after(), m_handler.start_object(std::size_t(-1)); }
+    bool EndObject(rapidjson::SizeType) { return after(), m_handler.end_object(); }
+    bool StartArray() { return after(), m_handler.start_array(std::size_t(-1)); }
+    bool EndArray(rapidjson::SizeType) { return after(), m_handler.end_array(); }
+
+private:
+    void setReached(std::size_t offset) {
+        *m_reading.reached() = m_reading.bytes().data() + offset;
+    }
+    void after() { setReached(m_skipped + m_stream.Tell()); }
+
+    // The parser writes a lone \uDC00–\uDFFF escape as the three bytes of a surrogate, which
+    // are no UTF-8; the bytes themselves were checked, so only an escape can make them.
+    static bool hasSurrogate(std::string_view text) {
+        for (std::size_t at = text.find('\xED'); at != std::string_view::npos;
+             at = text.find('\xED', at + 1)) {
+            if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0xA0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool unpairedSurrogate() {
+        m_handler.syntaxError(rapidjson::kParseErrorStringUnicodeSurrogateInvalid,
+                              m_reading.stringStart(m_reading.consumed()));
+        return false;
+    }
+
+    Reading &m_reading;
+    const InPlace &m_stream;
+    std::size_t m_skipped;
+    Handler &m_handler;
+};
+
 template <typename Handler>
 void parse(Reading &reading, Handler &handler) {
-    const char *begin = reading.bytes().data();
-    const char *end = begin + reading.bytes().size();
-    nlohmann::json::sax_parse(CountingIterator(begin, reading.reached()),
-                              CountingIterator(end, reading.reached()), &handler,
-                              nlohmann::json::input_format_t::json, true);
+    // An editor's byte-order mark is no part of the JSON.
+    std::string_view bytes = reading.bytes();
+    const std::size_t skipped = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    bytes.remove_prefix(skipped);
+    std::string copy(bytes);
+    InPlace stream(copy.data(), copy.size());
+    Events<Handler> events(reading, stream, skipped, handler);
+    // In place, strings are decoded where they stand and numbers come as their text: the parser
+    // takes no memory of its own. It goes down into nested objects and arrays by recursion, which
+    // the handlers stop at the depth the format allows. Strings are checked to be UTF-8.
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag |
+                                rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, events);
+    if (result.IsError()) {
+        if (result.Code() != rapidjson::kParseErrorTermination) {
+            handler.syntaxError(result.Code(), skipped + result.Offset());
+        }
+    } else if (stream.Tell() < bytes.size()) {
+        // The parser took a zero byte for the end; what follows it is no JSON.
+        handler.syntaxError(rapidjson::kParseErrorDocumentRootNotSingular, skipped + stream.Tell());
+    }
 }
 
 // ---- Writing --------------------------------------------------------------------------------

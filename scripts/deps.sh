@@ -4,8 +4,9 @@
 # Safe to run again; as root it calls apt-get directly, otherwise through sudo.
 set -eu
 
-# Building and running the program; the CA certificates let it check the ČNB's server.
-RUN_PACKAGES="cmake ninja-build g++ pkg-config nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libqt6printsupport6
+# Building and running the program (RapidJSON reads account files, nlohmann's JSON writes them
+# and the statements); the CA certificates let it check the ČNB's server.
+RUN_PACKAGES="cmake ninja-build g++ pkg-config nlohmann-json3-dev rapidjson-dev qt6-base-dev qt6-base-dev-tools libqt6printsupport6
 libgl-dev libegl-dev libvulkan-dev libxkbcommon-dev libx11-dev qt6-qpa-plugins
 qt6-translations-l10n fonts-liberation2 xdg-utils cups-client libqrencode-dev libxml2-dev libzip-dev
 ca-certificates"

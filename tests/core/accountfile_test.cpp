@@ -291,7 +291,8 @@ TEST(AccountFile, EachErrorWithItsPlaceAndField) {
         {"missing_colon", fileWith(with([](Slots &s) { s.extra = R"(, "x" 1)"; })), 15, 8, "",
          "chybí dvojtečka"},
         // The parser's own words inside the file do not mislead the reader.
-        {"parser_words_in_a_string", R"({"format": "unexpected number literal;&4kla)", 1, 43, "",
+        // The quote is missing just after the last character.
+        {"parser_words_in_a_string", R"({"format": "unexpected number literal;&4kla)", 1, 44, "",
          "chybí uzavírací uvozovky"},
         {"line_end_in_string", fileWith(with([](Slots &s) { s.castka = R"("12100.00})"; })), 7, 26,
          "", "řídicí znak"},
