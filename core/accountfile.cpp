@@ -332,7 +332,7 @@ public:
     }
     bool number_unsigned(std::uint64_t value) { return number(value); }
     bool number_float(double, const std::string &) { return scalar(Token::Number); }
-    bool string(std::string &value) {
+    bool string(std::string_view value) {
         if (m_depth == 0) return notAnObject(Token::String);
         if (m_depth == 1 && m_key == RootKey::Format) {
             m_formatSeen = true;
@@ -348,7 +348,7 @@ public:
     }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(std::string &name) {
+    bool key(std::string_view name) {
         m_key = RootKey::Other;
         if (m_depth == 1 && name == "format" && !m_formatKey) m_key = RootKey::Format;
         if (m_depth == 1 && name == "verze" && !m_versionKey) m_key = RootKey::Version;
@@ -548,7 +548,7 @@ public:
         value.text = text;
         return scalar(value, Token::Number);
     }
-    bool string(std::string &text) {
+    bool string(std::string_view text) {
         Value value{Value::Type::String};
         value.text = text;
         return scalar(value, Token::String);
@@ -559,7 +559,7 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
 
-    bool key(std::string &name) {
+    bool key(std::string_view name) {
         if (m_skipDepth > 0) return true;
         Frame &frame = m_frames.back();
         const auto &known = keysOf(frame.kind);
@@ -581,7 +581,7 @@ public:
             if (!frame.unknownKeys) {
                 frame.unknownKeys = std::make_unique<std::set<std::string, std::less<>>>();
             }
-            repeated = !frame.unknownKeys->insert(name).second;
+            repeated = !frame.unknownKeys->emplace(name).second;
         }
         if (repeated) {
             return fail(m_reading.tokenStart(Token::String), path(name),
@@ -980,7 +980,7 @@ public:
     bool number_float(double value, const std::string &text) {
         return both([&](auto &h) { return h.number_float(value, text); });
     }
-    bool string(std::string &value) {
+    bool string(std::string_view value) {
         return both([&](auto &h) { return h.string(value); });
     }
     bool start_object(std::size_t size) {
@@ -995,7 +995,7 @@ public:
     bool end_array() {
         return both([](auto &h) { return h.end_array(); });
     }
-    bool key(std::string &name) {
+    bool key(std::string_view name) {
         return both([&](auto &h) { return h.key(name); });
     }
     void syntaxError(rapidjson::ParseErrorCode code, std::size_t offset) {
@@ -1030,6 +1030,7 @@ public:
 
     RAPIDJSON_FORCEINLINE Ch Peek() const { return m_at == m_end ? '\0' : *m_at; }
     RAPIDJSON_FORCEINLINE Ch Take() { return m_at == m_end ? '\0' : *m_at++; }
+    const char *at() const { return m_at; }
     RAPIDJSON_FORCEINLINE std::size_t Tell() const {
         return static_cast<std::size_t>(m_at - m_begin);
     }
@@ -1091,16 +1092,17 @@ public:
         }
         return m_handler.number_float(0.0, std::string(number));
     }
+    // A string decoded in place: `text` is where its content began in the copy.
     bool String(const char *text, rapidjson::SizeType length, bool) {
         after();
-        std::string value(text, length);
-        if (hasSurrogate(value)) return unpairedSurrogate();
+        const std::string_view value(text, length);
+        if (hadEscape(text, length) && hasSurrogate(value)) return unpairedSurrogate();
         return m_handler.string(value);
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
         after();
-        std::string name(text, length);
-        if (hasSurrogate(name)) return unpairedSurrogate();
+        const std::string_view name(text, length);
+        if (hadEscape(text, length) && hasSurrogate(name)) return unpairedSurrogate();
         return m_handler.key(name);
     }
     bool StartObject() { return after(), m_handler.start_object(std::size_t(-1)); }
@@ -1113,6 +1115,12 @@ private:
         *m_reading.reached() = m_reading.bytes().data() + offset;
     }
     void after() { setReached(m_skipped + m_stream.Tell()); }
+
+    // An escape makes the decoded text shorter than the text read, which ran from `text` to
+    // the closing quote the parser has just taken.
+    bool hadEscape(const char *text, std::size_t length) const {
+        return static_cast<std::size_t>(m_stream.at() - 1 - text) != length;
+    }
 
     // The parser writes a lone \uDC00–\uDFFF escape as the three bytes of a surrogate, which
     // are no UTF-8; the bytes themselves were checked, so only an escape can make them.
