@@ -1,12 +1,13 @@
 #include "core/accountfile.h"
 
+#include "core/datetext.h"
+
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
@@ -1285,13 +1286,6 @@ std::string moneyText(Money amount) { return scaledText(amount, 2, false); }
 
 std::string rateValueText(RateMicros rate) { return scaledText(rate, 6, true); }
 
-std::string isoDateText(Date date) {
-    char buffer[16];
-    const int y = static_cast<int>(date.year());
-    const unsigned m = static_cast<unsigned>(date.month());
-    const unsigned d = static_cast<unsigned>(date.day());
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", y, m, d);
-    return buffer;
-}
+std::string isoDateText(Date date) { return korvato::isoDateText(date); }
 
 }  // namespace korvato::account

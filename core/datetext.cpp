@@ -145,7 +145,10 @@ std::string isoDateText(std::chrono::year_month_day date) {
         return std::string{static_cast<char>('0' + value / 10 % 10),
                            static_cast<char>('0' + value % 10)};
     };
-    return std::to_string(static_cast<int>(date.year())) + "-" +
+    // Four digits of the year, as ISO 8601 and every reader of these texts want it, also
+    // before the year 1000.
+    const auto year = static_cast<unsigned>(static_cast<int>(date.year()));
+    return twoDigits(year / 100) + twoDigits(year % 100) + "-" +
            twoDigits(static_cast<unsigned>(date.month())) + "-" +
            twoDigits(static_cast<unsigned>(date.day()));
 }
