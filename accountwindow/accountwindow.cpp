@@ -678,29 +678,26 @@ void AccountWindow::fillFrom(Account account) {
     m_undo->setClean();
 }
 
+namespace {
+
+// Appends the entries of the table's rows that are not empty, in the table's order.
+template <typename Entry>
+void appendFilled(std::vector<Entry> &to, const std::vector<Entry> &rows, const EntryTable &table) {
+    to.reserve(to.size() + rows.size());
+    if (!table.hasEmptyRows()) {
+        to.insert(to.end(), rows.cbegin(), rows.cend());
+        return;
+    }
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (!table.isEmptyRow(row)) to.push_back(rows[std::size_t(row)]);
+    }
+}
+
+}  // namespace
+
 void AccountWindow::addEntries(Account &account) const {
-    account.invoices.reserve(account.invoices.size() +
-                             static_cast<std::size_t>(m_invoices->rowCount()));
-    account.payments.reserve(account.payments.size() +
-                             static_cast<std::size_t>(m_payments->rowCount()));
-    const auto &invoices = m_invoices->invoices();
-    const auto &payments = m_payments->payments();
-    if (!m_invoices->hasEmptyRows()) {
-        account.invoices.insert(account.invoices.end(), invoices.cbegin(), invoices.cend());
-    } else {
-        for (int row = 0; row < m_invoices->rowCount(); ++row) {
-            if (!m_invoices->isEmptyRow(row))
-                account.invoices.push_back(invoices[std::size_t(row)]);
-        }
-    }
-    if (!m_payments->hasEmptyRows()) {
-        account.payments.insert(account.payments.end(), payments.cbegin(), payments.cend());
-    } else {
-        for (int row = 0; row < m_payments->rowCount(); ++row) {
-            if (!m_payments->isEmptyRow(row))
-                account.payments.push_back(payments[std::size_t(row)]);
-        }
-    }
+    appendFilled(account.invoices, m_invoices->invoices(), *m_invoices);
+    appendFilled(account.payments, m_payments->payments(), *m_payments);
 }
 
 std::optional<Account> AccountWindow::account() const {

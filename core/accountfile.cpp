@@ -332,7 +332,7 @@ public:
         return number(value >= 1 ? static_cast<std::uint64_t>(value) : 0);
     }
     bool number_unsigned(std::uint64_t value) { return number(value); }
-    bool number_float(double, const std::string &) { return scalar(Token::Number); }
+    bool number_float(std::string_view) { return scalar(Token::Number); }
     bool string(std::string_view value) {
         if (m_depth == 0) return notAnObject(Token::String);
         if (m_depth == 1 && m_key == RootKey::Format) {
@@ -544,7 +544,7 @@ public:
         value.unsignedInteger = u;
         return scalar(value, Token::Number);
     }
-    bool number_float(double, const std::string &text) {
+    bool number_float(std::string_view text) {
         Value value{Value::Type::Float};
         value.text = text;
         return scalar(value, Token::Number);
@@ -978,8 +978,8 @@ public:
     bool number_unsigned(std::uint64_t value) {
         return both([&](auto &h) { return h.number_unsigned(value); });
     }
-    bool number_float(double value, const std::string &text) {
-        return both([&](auto &h) { return h.number_float(value, text); });
+    bool number_float(std::string_view text) {
+        return both([&](auto &h) { return h.number_float(text); });
     }
     bool string(std::string_view value) {
         return both([&](auto &h) { return h.string(value); });
@@ -1091,7 +1091,7 @@ public:
                     return m_handler.number_unsigned(value);
             }
         }
-        return m_handler.number_float(0.0, std::string(number));
+        return m_handler.number_float(number);
     }
     // A string decoded in place: `text` is where its content began in the copy.
     bool String(const char *text, rapidjson::SizeType length, bool) {
