@@ -219,6 +219,8 @@ int main(int argc, char **argv) {
     std::printf("one edit to the painted total, 10 invoices      %10.0f us\n", editSmall);
     std::printf("one edit to the painted total, 10 000 invoices  %10.0f us  ratio %.1fx\n",
                 editLarge, editLarge / editSmall);
+    // "edit" alone: the edits' figures only, for a profiler to look at them without the rest.
+    if (argc == 2 && QByteArray(argv[1]) == "edit") return 0;
 
     const auto [openEmpty, openLarge] = openTimes(empty, large);
     std::printf("opening, empty account                          %10.0f us\n", openEmpty);

@@ -530,9 +530,11 @@ StatementResult Engine::run() {
 
     for (const Position p : m_afterAsOf) statement.payments[p].counted = false;
 
-    // Most invoices end with a few periods and most payments pay one invoice.
+    // Most invoices end with a few periods. A payment's parts all pay their invoices in full
+    // but its last, and an invoice once paid in full stays so: there are at most as many parts
+    // as payments and invoices together, and the list never moves as it grows.
     m_cuts.reserve(3 * account.invoices.size());
-    m_parts.reserve(account.payments.size());
+    m_parts.reserve(m_order.size() + m_states.size());
     std::vector<PartsOf> partsOf(account.payments.size());
     Wide overpayment = 0;
     for (std::size_t k = 0; k < m_order.size(); ++k) {
