@@ -28,7 +28,12 @@ constexpr Wide kMicros = 1'000'000;
 
 // Within these years a day after any date is a date again, as in the statutory rate's reader.
 bool isUsableDate(Date date) {
-    return date.ok() && date.year() >= year{1} && date.year() <= year{9999};
+    const int y = static_cast<int>(date.year());
+    const unsigned m = static_cast<unsigned>(date.month());
+    const unsigned d = static_cast<unsigned>(date.day());
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    // Every month has 28 days; only a later day asks for the month's length.
+    return d <= 28 || date.ok();
 }
 
 // The interest of `days` days, exactly, rounded once to haléře, half away from zero. The rate is
@@ -56,6 +61,13 @@ Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t d
             break;
         case RateUnit::SumPerDay: divisor = kMicros / 100; break;
         case RateUnit::SumPerYear: divisor = 365 * kMicros / 100; break;
+    }
+    // Most products fit 64 bits, where the division costs a fraction of a 128-bit one.
+    constexpr Wide kNarrow = Wide{1} << 62;
+    if (numerator < kNarrow && divisor < kNarrow) {
+        const auto narrow = static_cast<std::uint64_t>(numerator);
+        const auto by = static_cast<std::uint64_t>(divisor);
+        return (2 * narrow + by) / (2 * by);
     }
     return (2 * numerator + divisor) / (2 * divisor);
 }
