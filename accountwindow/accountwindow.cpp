@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
@@ -207,6 +208,36 @@ protected:
     }
 };
 
+// The tables' row numbers. Qt sizes a vertical header by the texts of its first and last
+// hundred rows, measured one by one whenever rows come or go, which on a large account costs
+// more than filling the table. A row number's width depends only on how many digits it has, so
+// a long table measures the widest number of as many digits as its last row's.
+class RowNumbers : public QHeaderView {
+public:
+    explicit RowNumbers(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
+        // As a table's own vertical header: a click selects the row, and the current row's
+        // number is highlighted.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override {
+        constexpr int kMeasuredOneByOne = 200;
+        if (count() <= kMeasuredOneByOne) return QHeaderView::sizeHint();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = count() - 1;
+        const qsizetype digits = QString::number(count()).size();
+        QSize hint;
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            option.text = QString(digits, QChar(digit));
+            hint = hint.expandedTo(
+                style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+        }
+        return hint;
+    }
+};
+
 // The account's tree. Every recomputation changes the figures of all invoices and their periods
 // at once; the tree then repaints what it shows. Qt's own handling measures every changed cell's
 // place, which for ten thousand invoices costs more than computing the account.
@@ -241,6 +272,7 @@ QTableView *newTable(QWidget *parent, const QString &name, const QString &spoken
     auto *view = new EntryView(parent);
     view->setObjectName(name);
     view->setAccessibleName(spoken);
+    view->setVerticalHeader(new RowNumbers(view));
     view->setModel(model);
     view->setItemDelegate(new CellDelegate(model, invoices, view));
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
