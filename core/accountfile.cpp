@@ -1,17 +1,14 @@
 #include "core/accountfile.h"
 
-#include "core/datetext.h"
+#include "core/accountfilejson.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
-#include <exception>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -21,8 +18,6 @@
 namespace korvato::account {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // ---- Exact decimals -------------------------------------------------------------------------
 
@@ -91,26 +86,6 @@ Decimal readDecimal(std::string_view text, int decimals, bool jsonNumber) {
     for (char c : significant) value = value * 10 + (c - '0');
     for (std::int64_t k = 0; k < power + decimals; ++k) value *= 10;
     return {DecimalProblem::None, value};
-}
-
-std::string scaledText(std::int64_t value, int decimals, bool trimZeros) {
-    // The magnitude as unsigned, so that the most negative value has one too.
-    const bool negative = value < 0;
-    std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    std::array<char, 24> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
-    std::string digits(buffer.data(), end);
-    if (digits.size() <= static_cast<std::size_t>(decimals)) {
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    }
-    std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(decimals));
-    std::string text = (negative ? "-" : "") + digits.substr(0, digits.size() - fraction.size());
-    if (trimZeros) {
-        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    }
-    if (!fraction.empty()) text += "." + fraction;
-    return text;
 }
 
 // A text of the file inside a message: quoted, and cut short when long.
@@ -645,13 +620,9 @@ private:
     bool keep(std::string key, std::size_t start, std::size_t end) {
         ExtraFields *extras = extrasOf(m_frames.back());
         if (!extras) return true;
-        std::string json;
-        try {
-            json = Json::parse(m_reading.bytes().substr(start, end - start)).dump();
-        } catch (const std::exception &) {
-            return fail(start, path(key), "hodnotu nelze přečíst");
-        }
-        extras->push_back(ExtraField{std::move(key), std::move(json)});
+        std::optional<std::string> json = compactJson(m_reading.bytes().substr(start, end - start));
+        if (!json) return fail(start, path(key), "hodnotu nelze přečíst");
+        extras->push_back(ExtraField{std::move(key), std::move(*json)});
         return true;
     }
 
@@ -1173,27 +1144,6 @@ void parse(Reading &reading, Handler &handler) {
     }
 }
 
-// ---- Writing --------------------------------------------------------------------------------
-
-void addExtras(Json &object, const ExtraFields &extras) {
-    for (const ExtraField &extra : extras) {
-        if (object.contains(extra.key)) continue;  // a known key wins over a stray copy
-        Json value = Json::parse(extra.json, nullptr, false);
-        // Text that is no JSON (only a hand-built account can hold it) is kept as a string.
-        object[extra.key] = value.is_discarded() ? Json(extra.json) : std::move(value);
-    }
-}
-
-Json partyJson(const Party &party, bool withAccount) {
-    Json object = Json::object();
-    object["nazev"] = party.name;
-    object["adresa"] = party.address;
-    object["ico"] = party.ico;
-    if (withAccount) object["ucet"] = party.bankAccount;
-    addExtras(object, party.extra);
-    return object;
-}
-
 }  // namespace
 
 AccountFileResult readAccountFile(std::string_view bytes) {
@@ -1226,66 +1176,5 @@ AccountFileResult readAccountFile(std::string_view bytes) {
     result.account = std::move(account);
     return result;
 }
-
-std::string writeAccountFile(const Account &account) {
-    Json root = Json::object();
-    root["format"] = kAccountFileFormat;
-    root["verze"] = kAccountFileVersion;
-    root["veritel"] = partyJson(account.creditor, true);
-    root["dluznik"] = partyJson(account.debtor, false);
-    root["ke_dni"] = isoDateText(account.asOf);
-    root["den_splatnosti_je_dnem_prodleni"] = account.dueDateIsDelayDay;
-    root["naklady_1200"] = account.claimRecoveryCosts;
-    Json invoices = Json::array();
-    for (const Invoice &invoice : account.invoices) {
-        Json object = Json::object();
-        object["cislo"] = invoice.number;
-        object["splatnost"] = isoDateText(invoice.dueDate);
-        object["castka"] = moneyText(invoice.amount);
-        if (!invoice.variableSymbol.empty()) object["vs"] = invoice.variableSymbol;
-        if (invoice.rate.statutory) {
-            object["sazba"] = "zakonna";
-        } else {
-            Json rate = Json::object();
-            rate["hodnota"] = rateValueText(invoice.rate.value);
-            rate["jednotka"] = rateUnitText(invoice.rate.unit);
-            addExtras(rate, invoice.rate.extra);
-            object["sazba"] = std::move(rate);
-        }
-        addExtras(object, invoice.extra);
-        invoices.push_back(std::move(object));
-    }
-    root["faktury"] = std::move(invoices);
-    Json payments = Json::array();
-    for (const Payment &payment : account.payments) {
-        Json object = Json::object();
-        object["datum"] = isoDateText(payment.date);
-        object["castka"] = moneyText(payment.amount);
-        if (payment.invoice) object["faktura"] = *payment.invoice;
-        addExtras(object, payment.extra);
-        payments.push_back(std::move(object));
-    }
-    root["uhrady"] = std::move(payments);
-    addExtras(root, account.extra);
-    // Text that is not UTF-8 can come only from outside the file; it is written replaced rather
-    // than lost with the whole file.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-std::string accountFileErrorText(const AccountFileError &error) {
-    std::string text;
-    if (error.line > 0) {
-        text = "řádek " + std::to_string(error.line) + ", sloupec " + std::to_string(error.column) +
-               ": ";
-    }
-    if (!error.field.empty()) text += error.field + ": ";
-    return text + error.reason;
-}
-
-std::string moneyText(Money amount) { return scaledText(amount, 2, false); }
-
-std::string rateValueText(RateMicros rate) { return scaledText(rate, 6, true); }
-
-std::string isoDateText(Date date) { return korvato::isoDateText(date); }
 
 }  // namespace korvato::account
