@@ -5,13 +5,15 @@
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -433,46 +435,87 @@ private:
 
 enum class Kind { Root, Creditor, Debtor, Invoices, Invoice, Rate, Payments, Payment };
 
-// The keys each object knows, in the order the file is written.
-const std::vector<std::string_view> &keysOf(Kind kind) {
-    static const std::vector<std::string_view> root{
-        "format",       "verze",   "veritel",
-        "dluznik",      "ke_dni",  "den_splatnosti_je_dnem_prodleni",
-        "naklady_1200", "faktury", "uhrady"};
-    static const std::vector<std::string_view> creditor{"nazev", "adresa", "ico", "ucet"};
-    static const std::vector<std::string_view> debtor{"nazev", "adresa", "ico"};
-    static const std::vector<std::string_view> invoice{"cislo", "splatnost", "castka", "vs",
-                                                       "sazba"};
-    static const std::vector<std::string_view> rate{"hodnota", "jednotka"};
-    static const std::vector<std::string_view> payment{"datum", "castka", "faktura"};
-    static const std::vector<std::string_view> none;
+// Every known key of every object, so that a value is dispatched on what its key is, found once.
+enum class Key : std::uint8_t {
+    Format,
+    Version,
+    Creditor,
+    Debtor,
+    AsOf,
+    DueDateIsDelayDay,
+    RecoveryCosts,
+    Invoices,
+    Payments,
+    PartyName,
+    PartyAddress,
+    PartyIco,
+    PartyBankAccount,
+    InvoiceNumber,
+    InvoiceDueDate,
+    InvoiceAmount,
+    InvoiceVariableSymbol,
+    InvoiceRate,
+    RateValue,
+    RateUnitName,
+    PaymentDate,
+    PaymentAmount,
+    PaymentInvoice,
+};
+
+struct KnownKey {
+    std::string_view name;
+    Key key;
+};
+
+// The keys each object knows, in the order the file is written; a key's place in its list is
+// its bit in Frame::seen.
+constexpr KnownKey kRootKeys[] = {{"format", Key::Format},
+                                  {"verze", Key::Version},
+                                  {"veritel", Key::Creditor},
+                                  {"dluznik", Key::Debtor},
+                                  {"ke_dni", Key::AsOf},
+                                  {"den_splatnosti_je_dnem_prodleni", Key::DueDateIsDelayDay},
+                                  {"naklady_1200", Key::RecoveryCosts},
+                                  {"faktury", Key::Invoices},
+                                  {"uhrady", Key::Payments}};
+constexpr KnownKey kCreditorKeys[] = {{"nazev", Key::PartyName},
+                                      {"adresa", Key::PartyAddress},
+                                      {"ico", Key::PartyIco},
+                                      {"ucet", Key::PartyBankAccount}};
+constexpr KnownKey kDebtorKeys[] = {
+    {"nazev", Key::PartyName}, {"adresa", Key::PartyAddress}, {"ico", Key::PartyIco}};
+constexpr KnownKey kInvoiceKeys[] = {{"cislo", Key::InvoiceNumber},
+                                     {"splatnost", Key::InvoiceDueDate},
+                                     {"castka", Key::InvoiceAmount},
+                                     {"vs", Key::InvoiceVariableSymbol},
+                                     {"sazba", Key::InvoiceRate}};
+constexpr KnownKey kRateKeys[] = {{"hodnota", Key::RateValue}, {"jednotka", Key::RateUnitName}};
+constexpr KnownKey kPaymentKeys[] = {
+    {"datum", Key::PaymentDate}, {"castka", Key::PaymentAmount}, {"faktura", Key::PaymentInvoice}};
+
+constexpr std::span<const KnownKey> keysOf(Kind kind) {
     switch (kind) {
-        case Kind::Root: return root;
-        case Kind::Creditor: return creditor;
-        case Kind::Debtor: return debtor;
-        case Kind::Invoice: return invoice;
-        case Kind::Rate: return rate;
-        case Kind::Payment: return payment;
+        case Kind::Root: return kRootKeys;
+        case Kind::Creditor: return kCreditorKeys;
+        case Kind::Debtor: return kDebtorKeys;
+        case Kind::Invoice: return kInvoiceKeys;
+        case Kind::Rate: return kRateKeys;
+        case Kind::Payment: return kPaymentKeys;
         case Kind::Invoices:
-        case Kind::Payments: return none;
+        case Kind::Payments: return {};
     }
-    return none;
+    return {};
 }
 
-// The keys an object must have; the root's format and version are judged by the first pass.
-const std::vector<std::string_view> &requiredKeysOf(Kind kind) {
-    static const std::vector<std::string_view> root{"ke_dni", "den_splatnosti_je_dnem_prodleni",
-                                                    "naklady_1200", "faktury"};
-    static const std::vector<std::string_view> invoice{"cislo", "splatnost", "castka", "sazba"};
-    static const std::vector<std::string_view> rate{"hodnota", "jednotka"};
-    static const std::vector<std::string_view> payment{"datum", "castka"};
-    static const std::vector<std::string_view> none;
+// The keys an object must have, as bits of keysOf's places; the lowest missing one is reported.
+// The root's format and version are judged by the first pass.
+constexpr std::uint32_t requiredKeysOf(Kind kind) {
     switch (kind) {
-        case Kind::Root: return root;
-        case Kind::Invoice: return invoice;
-        case Kind::Rate: return rate;
-        case Kind::Payment: return payment;
-        default: return none;
+        case Kind::Root: return 0b1111'0000;  // ke_dni, den_splatnosti…, naklady_1200, faktury
+        case Kind::Invoice: return 0b10111;   // cislo, splatnost, castka, sazba
+        case Kind::Rate: return 0b11;         // hodnota, jednotka
+        case Kind::Payment: return 0b11;      // datum, castka
+        default: return 0;
     }
 }
 
@@ -485,49 +528,106 @@ struct Frame {
     std::unique_ptr<std::set<std::string, std::less<>>> unknownKeys;
 };
 
-// One value as the parser hands it over.
+// One value as the parser hands it over. Where it starts in the bytes is looked for only when
+// something is to be said about it: the parser stands just after it until the next event.
 struct Value {
     enum class Type { String, Integer, Unsigned, Float, Bool, Null, Object, Array };
-    explicit Value(Type of) : type(of) {}
+    Value(Type of, const Reading &reading, Token token, std::size_t literalLength = 0)
+        : type(of), m_reading(&reading), m_token(token), m_literalLength(literalLength) {}
+
+    std::size_t start() const { return m_reading->tokenStart(m_token, m_literalLength); }
+    std::size_t end() const { return m_reading->tokenEnd(m_token); }
 
     Type type = Type::Null;
     std::string_view text{};  // a string's content, a float's text
     std::int64_t integer = 0;
     std::uint64_t unsignedInteger = 0;
     bool boolean = false;
-    std::size_t start = 0;
-    std::size_t end = 0;  // for scalars
+
+private:
+    const Reading *m_reading;
+    Token m_token;
+    std::size_t m_literalLength;
+};
+
+// The invoices' numbers, for the duplicates and the payments that name one: places in the
+// account's invoices, kept in one open-addressed table, so that a number is neither copied nor
+// given a node of its own.
+class InvoiceNumbers {
+public:
+    static constexpr std::size_t kNone = std::size_t(-1);
+
+    // The place of the invoice that has `number`, or kNone.
+    std::size_t find(const std::vector<Invoice> &invoices, std::string_view number) const {
+        if (m_slots.empty()) return kNone;
+        for (std::size_t i = hash(number) & mask();; i = (i + 1) & mask()) {
+            const std::size_t at = m_slots[i];
+            if (at == kNone) return kNone;
+            if (invoices[at].number == number) return at;
+        }
+    }
+
+    // Adds the invoice at `place` unless one with its number is there: then that one's place.
+    std::size_t add(const std::vector<Invoice> &invoices, std::size_t place) {
+        if ((m_count + 1) * 2 > m_slots.size()) grow(invoices);
+        const std::string_view number = invoices[place].number;
+        std::size_t i = hash(number) & mask();
+        for (; m_slots[i] != kNone; i = (i + 1) & mask()) {
+            if (invoices[m_slots[i]].number == number) return m_slots[i];
+        }
+        m_slots[i] = place;
+        ++m_count;
+        return kNone;
+    }
+
+private:
+    static std::size_t hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    std::size_t mask() const { return m_slots.size() - 1; }
+
+    void grow(const std::vector<Invoice> &invoices) {
+        std::vector<std::size_t> old(std::max<std::size_t>(64, m_slots.size() * 2), kNone);
+        old.swap(m_slots);
+        for (const std::size_t at : old) {
+            if (at == kNone) continue;
+            std::size_t i = hash(invoices[at].number) & mask();
+            while (m_slots[i] != kNone) i = (i + 1) & mask();
+            m_slots[i] = at;
+        }
+    }
+
+    std::vector<std::size_t> m_slots;  // a power of two long, at most half full
+    std::size_t m_count = 0;
 };
 
 class AccountHandler : public HandlerBase {
 public:
     using HandlerBase::HandlerBase;
 
-    bool null() { return scalar(Value(Value::Type::Null), Token::Literal, 4); }
+    bool null() { return scalar(Value(Value::Type::Null, m_reading, Token::Literal, 4)); }
     bool boolean(bool b) {
-        Value value{Value::Type::Bool};
+        Value value(Value::Type::Bool, m_reading, Token::Literal, b ? 4 : 5);
         value.boolean = b;
-        return scalar(value, Token::Literal, b ? 4 : 5);
+        return scalar(value);
     }
     bool number_integer(std::int64_t i) {
-        Value value{Value::Type::Integer};
+        Value value(Value::Type::Integer, m_reading, Token::Number);
         value.integer = i;
-        return scalar(value, Token::Number);
+        return scalar(value);
     }
     bool number_unsigned(std::uint64_t u) {
-        Value value{Value::Type::Unsigned};
+        Value value(Value::Type::Unsigned, m_reading, Token::Number);
         value.unsignedInteger = u;
-        return scalar(value, Token::Number);
+        return scalar(value);
     }
     bool number_float(std::string_view text) {
-        Value value{Value::Type::Float};
+        Value value(Value::Type::Float, m_reading, Token::Number);
         value.text = text;
-        return scalar(value, Token::Number);
+        return scalar(value);
     }
     bool string(std::string_view text) {
-        Value value{Value::Type::String};
+        Value value(Value::Type::String, m_reading, Token::String);
         value.text = text;
-        return scalar(value, Token::String);
+        return scalar(value);
     }
 
     bool start_object(std::size_t) { return open(Value::Type::Object); }
@@ -538,11 +638,13 @@ public:
     bool key(std::string_view name) {
         if (m_skipDepth > 0) return true;
         Frame &frame = m_frames.back();
-        const auto &known = keysOf(frame.kind);
+        const std::span<const KnownKey> known = keysOf(frame.kind);
         m_key = -1;
         for (std::size_t i = 0; i < known.size(); ++i) {
-            if (known[i] == name) {
+            if (known[i].name.size() == name.size() && known[i].name[0] == name[0] &&
+                known[i].name == name) {
                 m_key = static_cast<int>(i);
+                m_keyId = known[i].key;
                 break;
             }
         }
@@ -570,9 +672,10 @@ public:
     std::optional<Account> finish() {
         if (m_error) return std::nullopt;
         for (const NamedInvoice &named : m_namedInvoices) {
-            if (m_invoiceIndex.count(named.number) == 0) {
+            const std::string &number = *m_account.payments[named.payment].invoice;
+            if (m_invoiceNumbers.find(m_account.invoices, number) == InvoiceNumbers::kNone) {
                 fail(named.start, "uhrady[" + std::to_string(named.payment) + "].faktura",
-                     "úhrada patří faktuře " + inQuotes(named.number) + ", která v účtu není");
+                     "úhrada patří faktuře " + inQuotes(number) + ", která v účtu není");
                 return std::nullopt;
             }
         }
@@ -581,8 +684,7 @@ public:
 
 private:
     struct NamedInvoice {
-        std::size_t payment = 0;
-        std::string number;
+        std::size_t payment = 0;  // whose invoice is the number
         std::size_t start = 0;
     };
 
@@ -638,15 +740,12 @@ private:
     }
 
     bool open(Value::Type type) {
-        const std::size_t start = m_reading.tokenStart(Token::Open);
         if (m_skipDepth > 0) {
             ++m_skipDepth;
             return true;
         }
-        if (m_frames.empty()) return push(Kind::Root, start);
-        Value value(type);
-        value.start = start;
-        return take(value);
+        if (m_frames.empty()) return push(Kind::Root, m_reading.tokenStart(Token::Open));
+        return take(Value(type, m_reading, Token::Open));
     }
 
     bool close() {
@@ -656,22 +755,17 @@ private:
             return true;
         }
         Frame &frame = m_frames.back();
-        for (std::string_view required : requiredKeysOf(frame.kind)) {
-            const auto &known = keysOf(frame.kind);
-            const auto at = static_cast<std::size_t>(
-                std::find(known.begin(), known.end(), required) - known.begin());
-            if ((frame.seen & (std::uint32_t{1} << at)) == 0) {
-                return fail(frame.start, path(), "chybí položka " + std::string(required));
-            }
+        const std::uint32_t missing = requiredKeysOf(frame.kind) & ~frame.seen;
+        if (missing != 0) {
+            const std::string_view required = keysOf(frame.kind)[std::countr_zero(missing)].name;
+            return fail(frame.start, path(), "chybí položka " + std::string(required));
         }
         m_frames.pop_back();
         return true;
     }
 
-    bool scalar(Value value, Token token, std::size_t literalLength = 0) {
+    bool scalar(const Value &value) {
         if (m_skipDepth > 0) return true;
-        value.start = m_reading.tokenStart(token, literalLength);
-        value.end = m_reading.tokenEnd(token);
         return take(value);
     }
 
@@ -682,7 +776,7 @@ private:
         if (frame.kind == Kind::Invoices || frame.kind == Kind::Payments) {
             const bool invoices = frame.kind == Kind::Invoices;
             if (value.type != Value::Type::Object) {
-                return fail(value.start, path() + "[" + std::to_string(frame.count) + "]",
+                return fail(value.start(), path() + "[" + std::to_string(frame.count) + "]",
                             invoices ? "čeká se faktura jako objekt {…}"
                                      : "čeká se úhrada jako objekt {…}");
             }
@@ -691,18 +785,18 @@ private:
             } else {
                 m_account.payments.emplace_back();
             }
-            return push(invoices ? Kind::Invoice : Kind::Payment, value.start);
+            return push(invoices ? Kind::Invoice : Kind::Payment, value.start());
         }
         if (m_key < 0) {
             if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
                 m_skipDepth = 1;
-                m_skipStart = value.start;
+                m_skipStart = value.start();
                 m_skipKey = m_keyName;
                 return true;
             }
-            return keep(m_keyName, value.start, value.end);
+            return keep(m_keyName, value.start(), value.end());
         }
-        const std::string_view key = keysOf(frame.kind)[static_cast<std::size_t>(m_key)];
+        const std::string_view key = keysOf(frame.kind)[static_cast<std::size_t>(m_key)].name;
         switch (frame.kind) {
             case Kind::Root: return takeRoot(key, value);
             case Kind::Creditor: return takeParty(m_account.creditor, key, value);
@@ -715,95 +809,103 @@ private:
     }
 
     bool takeRoot(std::string_view key, const Value &value) {
-        if (key == "format" || key == "verze") {
-            // Judged by the first pass; a nested value only needs stepping over.
-            if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
-                m_skipDepth = 1;
-                m_skipStart = value.start;
-                m_skipKey.clear();
-            }
-            return true;
+        switch (m_keyId) {
+            case Key::Format:
+            case Key::Version:
+                // Judged by the first pass; a nested value only needs stepping over.
+                if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
+                    m_skipDepth = 1;
+                    m_skipStart = value.start();
+                    m_skipKey.clear();
+                }
+                return true;
+            case Key::Creditor:
+            case Key::Debtor:
+                if (value.type != Value::Type::Object) {
+                    return fail(value.start(), path(key), "čeká se objekt {…}");
+                }
+                return push(m_keyId == Key::Creditor ? Kind::Creditor : Kind::Debtor,
+                            value.start());
+            case Key::Invoices:
+            case Key::Payments:
+                if (value.type != Value::Type::Array) {
+                    return fail(value.start(), path(key),
+                                m_keyId == Key::Invoices ? "čeká se pole faktur […]"
+                                                         : "čeká se pole úhrad […]");
+                }
+                return push(m_keyId == Key::Invoices ? Kind::Invoices : Kind::Payments,
+                            value.start());
+            case Key::AsOf: return takeDate(key, value, m_account.asOf);
+            case Key::DueDateIsDelayDay: return takeBool(key, value, m_account.dueDateIsDelayDay);
+            default: return takeBool(key, value, m_account.claimRecoveryCosts);
         }
-        if (key == "veritel" || key == "dluznik") {
-            if (value.type != Value::Type::Object) {
-                return fail(value.start, path(key), "čeká se objekt {…}");
-            }
-            return push(key == "veritel" ? Kind::Creditor : Kind::Debtor, value.start);
-        }
-        if (key == "faktury" || key == "uhrady") {
-            if (value.type != Value::Type::Array) {
-                return fail(
-                    value.start, path(key),
-                    key == "faktury" ? "čeká se pole faktur […]" : "čeká se pole úhrad […]");
-            }
-            return push(key == "faktury" ? Kind::Invoices : Kind::Payments, value.start);
-        }
-        if (key == "ke_dni") return takeDate(key, value, m_account.asOf);
-        if (key == "den_splatnosti_je_dnem_prodleni") {
-            return takeBool(key, value, m_account.dueDateIsDelayDay);
-        }
-        return takeBool(key, value, m_account.claimRecoveryCosts);
     }
 
     bool takeParty(Party &party, std::string_view key, const Value &value) {
-        std::string *field = key == "nazev"    ? &party.name
-                             : key == "adresa" ? &party.address
-                             : key == "ico"    ? &party.ico
-                                               : &party.bankAccount;
+        std::string *field = m_keyId == Key::PartyName      ? &party.name
+                             : m_keyId == Key::PartyAddress ? &party.address
+                             : m_keyId == Key::PartyIco     ? &party.ico
+                                                            : &party.bankAccount;
         return takeText(key, value, *field, true);
     }
 
     bool takeInvoice(std::string_view key, const Value &value) {
         Invoice &invoice = m_account.invoices.back();
-        if (key == "cislo") {
-            if (!takeText(key, value, invoice.number, false)) return false;
-            if (invoice.number.empty()) {
-                return fail(value.start, path(key), "číslo faktury nesmí být prázdné");
+        switch (m_keyId) {
+            case Key::InvoiceNumber: {
+                if (!takeText(key, value, invoice.number, false)) return false;
+                if (invoice.number.empty()) {
+                    return fail(value.start(), path(key), "číslo faktury nesmí být prázdné");
+                }
+                const std::size_t earlier =
+                    m_invoiceNumbers.add(m_account.invoices, m_account.invoices.size() - 1);
+                if (earlier != InvoiceNumbers::kNone) {
+                    return fail(value.start(), path(key),
+                                "faktura s číslem " + inQuotes(invoice.number) +
+                                    " už v účtu je (faktury[" + std::to_string(earlier) + "])");
+                }
+                return true;
             }
-            const auto [at, added] =
-                m_invoiceIndex.emplace(invoice.number, m_account.invoices.size() - 1);
-            if (!added) {
-                return fail(value.start, path(key),
-                            "faktura s číslem " + inQuotes(invoice.number) +
-                                " už v účtu je (faktury[" + std::to_string(at->second) + "])");
-            }
-            return true;
+            case Key::InvoiceDueDate: return takeDate(key, value, invoice.dueDate);
+            case Key::InvoiceAmount: return takeAmount(key, value, invoice.amount);
+            case Key::InvoiceVariableSymbol:
+                return takeText(key, value, invoice.variableSymbol, true);
+            default: break;
         }
-        if (key == "splatnost") return takeDate(key, value, invoice.dueDate);
-        if (key == "castka") return takeAmount(key, value, invoice.amount);
-        if (key == "vs") return takeText(key, value, invoice.variableSymbol, true);
         // sazba
         if (value.type == Value::Type::Object) {
             invoice.rate.statutory = false;
-            return push(Kind::Rate, value.start);
+            return push(Kind::Rate, value.start());
         }
         if (value.type == Value::Type::String && value.text == "zakonna") {
             invoice.rate = InvoiceRate{};
             return true;
         }
-        return fail(value.start, path(key),
+        return fail(value.start(), path(key),
                     "sazba je \"zakonna\" nebo objekt {\"hodnota\": \"…\", \"jednotka\": \"…\"}");
     }
 
     bool takeRate(std::string_view key, const Value &value) {
         InvoiceRate &rate = m_account.invoices.back().rate;
-        if (key == "hodnota") {
+        if (m_keyId == Key::RateValue) {
             std::int64_t micros = 0;
             if (!takeDecimal(key, value, 6, kMaxRateMicros, "sazba", micros)) return false;
             rate.value = micros;
             return true;
         }
-        std::string text;
-        if (!takeText(key, value, text, false)) return false;
-        const std::optional<RateUnit> unit = rateUnitFromText(text);
+        if (value.type != Value::Type::String) {
+            return fail(value.start(), path(key), "čeká se text v uvozovkách");
+        }
+        const std::optional<RateUnit> unit = rateUnitFromText(value.text);
         if (!unit) {
             std::string units;
             for (RateUnit known : kRateUnitsInListOrder) {
                 units += (units.empty() ? "" : ", ") + std::string("„") +
                          std::string(rateUnitText(known)) + "“";
             }
-            return fail(value.start, path(key),
-                        "neznámá jednotka sazby " + inQuotes(text) + "; jednotky jsou: " + units);
+            return fail(
+                value.start(), path(key),
+                "neznámá jednotka sazby " + inQuotes(value.text) + "; jednotky jsou: " + units);
         }
         rate.unit = *unit;
         return true;
@@ -811,13 +913,14 @@ private:
 
     bool takePayment(std::string_view key, const Value &value) {
         Payment &payment = m_account.payments.back();
-        if (key == "datum") return takeDate(key, value, payment.date);
-        if (key == "castka") return takeAmount(key, value, payment.amount);
+        if (m_keyId == Key::PaymentDate) return takeDate(key, value, payment.date);
+        if (m_keyId == Key::PaymentAmount) return takeAmount(key, value, payment.amount);
         if (value.type == Value::Type::Null) return true;
-        std::string number;
-        if (!takeText(key, value, number, false)) return false;
-        m_namedInvoices.push_back({m_account.payments.size() - 1, number, value.start});
-        payment.invoice = std::move(number);
+        if (value.type != Value::Type::String) {
+            return fail(value.start(), path(key), "čeká se text v uvozovkách");
+        }
+        payment.invoice.emplace(value.text);
+        m_namedInvoices.push_back({m_account.payments.size() - 1, value.start()});
         return true;
     }
 
@@ -826,15 +929,15 @@ private:
     bool takeText(std::string_view key, const Value &value, std::string &into, bool nullable) {
         if (nullable && value.type == Value::Type::Null) return true;
         if (value.type != Value::Type::String) {
-            return fail(value.start, path(key), "čeká se text v uvozovkách");
+            return fail(value.start(), path(key), "čeká se text v uvozovkách");
         }
-        into = std::string(value.text);
+        into.assign(value.text);
         return true;
     }
 
     bool takeBool(std::string_view key, const Value &value, bool &into) {
         if (value.type != Value::Type::Bool) {
-            return fail(value.start, path(key), "čeká se true nebo false");
+            return fail(value.start(), path(key), "čeká se true nebo false");
         }
         into = value.boolean;
         return true;
@@ -844,11 +947,11 @@ private:
         constexpr std::string_view example =
             "čeká se datum ve tvaru \"RRRR-MM-DD\", například \"2024-03-31\"";
         if (value.type != Value::Type::String) {
-            return fail(value.start, path(key), std::string(example));
+            return fail(value.start(), path(key), std::string(example));
         }
         const std::optional<Date> date = readIsoDate(value.text);
         if (!date) {
-            return fail(value.start, path(key),
+            return fail(value.start(), path(key),
                         inQuotes(value.text) + " není platné datum; " + std::string(example));
         }
         into = *date;
@@ -858,7 +961,7 @@ private:
     bool takeAmount(std::string_view key, const Value &value, Money &into) {
         std::int64_t haler = 0;
         if (!takeDecimal(key, value, 2, kMaxAmount, "částka", haler)) return false;
-        if (haler == 0) return fail(value.start, path(key), "částka musí být větší než nula");
+        if (haler == 0) return fail(value.start(), path(key), "částka musí být větší než nula");
         into = haler;
         return true;
     }
@@ -883,7 +986,7 @@ private:
                 text = number;
                 break;
             default:
-                return fail(value.start, path(key),
+                return fail(value.start(), path(key),
                             "čeká se " + std::string(what) +
                                 " jako číslo s desetinnou tečkou, nejlépe v uvozovkách, "
                                 "například \"1234.50\"");
@@ -897,20 +1000,20 @@ private:
         switch (decimal.problem) {
             case DecimalProblem::None: break;
             case DecimalProblem::Syntax:
-                return fail(value.start, field,
+                return fail(value.start(), field,
                             inQuotes(text) +
                                 " není číslo: čeká se číslo s desetinnou tečkou bez mezer, "
                                 "například \"1234.50\"");
             case DecimalProblem::Negative:
-                return fail(value.start, field, std::string(what) + " nesmí být záporná");
+                return fail(value.start(), field, std::string(what) + " nesmí být záporná");
             case DecimalProblem::TooManyDecimals:
-                return fail(value.start, field,
+                return fail(value.start(), field,
                             std::string(what) + " má nejvýše " + std::to_string(decimals) +
                                 (decimals < 5 ? " desetinná místa" : " desetinných míst"));
             case DecimalProblem::TooLarge: break;
         }
         if (decimal.problem == DecimalProblem::TooLarge || decimal.scaled > max) {
-            return fail(value.start, field,
+            return fail(value.start(), field,
                         std::string(what) + " je větší než nejvyšší možná " +
                             (decimals == 2 ? "999999999999.99" : "999999.999999"));
         }
@@ -920,12 +1023,13 @@ private:
 
     Account m_account;
     std::vector<Frame> m_frames;
-    int m_key = -1;  // the known key whose value comes next, or -1
+    int m_key = -1;             // the known key whose value comes next, its place in keysOf, or -1
+    Key m_keyId = Key::Format;  // and which it is, when m_key is not -1
     std::string m_keyName;
     int m_skipDepth = 0;  // inside an unknown key's object or array
     std::size_t m_skipStart = 0;
     std::string m_skipKey;
-    std::unordered_map<std::string, std::size_t> m_invoiceIndex;
+    InvoiceNumbers m_invoiceNumbers;
     std::vector<NamedInvoice> m_namedInvoices;
 };
 
