@@ -8,7 +8,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +34,28 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads "1234.5" (and, for the text of a JSON number, "-1.2345e3") exactly as an integer of
 // 10^-decimals. The value decides, not the writing: "12.500" is 12.50, "1.5e1" is 15.
 Decimal readDecimal(std::string_view text, int decimals, bool jsonNumber) {
+    // As the file is written, "1234.50": at most twelve digits before the point and no more
+    // after it than the value keeps, which stays below 10^18 and is read at once.
+    std::size_t whole = 0;
+    while (whole < text.size() && isDigit(text[whole])) ++whole;
+    if (whole >= 1 && whole <= 12) {
+        const std::size_t fraction = whole < text.size() ? text.size() - whole - 1 : 0;
+        bool plain = whole == text.size();
+        if (!plain && text[whole] == '.' && fraction >= 1 &&
+            fraction <= static_cast<std::size_t>(decimals)) {
+            plain = true;
+            for (std::size_t i = whole + 1; i < text.size(); ++i) plain = plain && isDigit(text[i]);
+        }
+        if (plain) {
+            std::int64_t value = 0;
+            for (std::size_t i = 0; i < whole; ++i) value = value * 10 + (text[i] - '0');
+            for (std::size_t i = whole + 1; i < text.size(); ++i)
+                value = value * 10 + (text[i] - '0');
+            for (std::size_t k = fraction; k < static_cast<std::size_t>(decimals); ++k) value *= 10;
+            return {DecimalProblem::None, value};
+        }
+    }
+
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {
@@ -467,6 +488,15 @@ struct KnownKey {
     Key key;
 };
 
+// Keys are a few letters long and mostly differ in the first: compared here without a call.
+bool sameKey(std::string_view known, std::string_view name) {
+    if (known.size() != name.size()) return false;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i] != name[i]) return false;
+    }
+    return true;
+}
+
 // The keys each object knows, in the order the file is written; a key's place in its list is
 // its bit in Frame::seen.
 constexpr KnownKey kRootKeys[] = {{"format", Key::Format},
@@ -581,7 +611,12 @@ public:
     }
 
 private:
-    static std::size_t hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    // FNV-1a: numbers are short, and the table's linear probing forgives a plain hash.
+    static std::size_t hash(std::string_view text) {
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
+    }
     std::size_t mask() const { return m_slots.size() - 1; }
 
     void grow(const std::vector<Invoice> &invoices) {
@@ -641,8 +676,7 @@ public:
         const std::span<const KnownKey> known = keysOf(frame.kind);
         m_key = -1;
         for (std::size_t i = 0; i < known.size(); ++i) {
-            if (known[i].name.size() == name.size() && known[i].name[0] == name[0] &&
-                known[i].name == name) {
+            if (sameKey(known[i].name, name)) {
                 m_key = static_cast<int>(i);
                 m_keyId = known[i].key;
                 break;
