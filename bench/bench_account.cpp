@@ -3,6 +3,7 @@
 // stay low: 100 000 invoices against 10 000 (linear: about 10×) and one invoice of the large
 // account against one recalculation. A third line gives the first ratio for a mere copy of the
 // statement: what the machine's memory makes of the larger size whatever the engine does.
+// Reading the large account window's file is measured here too.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "core/account.h"
+#include "core/accountfile.h"
 #include "core/numbers.h"
 #include "core/penalty.h"
 
@@ -125,6 +127,44 @@ void BM_StatementCopy(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StatementCopy)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The account window's large account as its file: 10 000 invoices at a contractual rate with
+// three unnamed payments each, some 3.8 MB, read back as opening it reads it.
+void BM_ReadAccountFile(benchmark::State &state) {
+    Account account;
+    account.creditor.name = "Dodavatel s.r.o.";
+    account.debtor.name = "Odběratel a.s.";
+    account.asOf = Date{year{2025}, December, day{31}};
+    const sys_days first{Date{year{2024}, January, day{1}}};
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+        Invoice invoice;
+        invoice.number = "FA-" + std::to_string(i + 1);
+        invoice.dueDate = Date{first + days{i % 366}};
+        invoice.amount = 100'000 + (i % 97) * 1'234;
+        invoice.rate.statutory = false;
+        invoice.rate.value = 8'500'000;  // 8,5 % a year
+        invoice.rate.unit = RateUnit::PercentPerYear;
+        account.invoices.push_back(invoice);
+        for (int p = 0; p < 3; ++p) {
+            account.payments.push_back(
+                Payment{Date{first + days{i % 366 + 30 * (p + 1)}}, 20'000, std::nullopt});
+        }
+    }
+    const std::string bytes = writeAccountFile(account);
+    {
+        const AccountFileResult once = readAccountFile(bytes);
+        if (!once.ok() || !(*once.account == account)) {
+            state.SkipWithError("the file does not read back as the account written");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        AccountFileResult result = readAccountFile(bytes);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ReadAccountFile)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // The main window's own recalculation, as bench_core measures it.
 void BM_MainWindowRecalculation(benchmark::State &state) {

@@ -1,28 +1,24 @@
 #include "core/accountfile.h"
 
-#include "core/datetext.h"
+#include "core/accountfilejson.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <exception>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace korvato::account {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // ---- Exact decimals -------------------------------------------------------------------------
 
@@ -38,6 +34,28 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads "1234.5" (and, for the text of a JSON number, "-1.2345e3") exactly as an integer of
 // 10^-decimals. The value decides, not the writing: "12.500" is 12.50, "1.5e1" is 15.
 Decimal readDecimal(std::string_view text, int decimals, bool jsonNumber) {
+    // As the file is written, "1234.50": at most twelve digits before the point and no more
+    // after it than the value keeps, which stays below 10^18 and is read at once.
+    std::size_t whole = 0;
+    while (whole < text.size() && isDigit(text[whole])) ++whole;
+    if (whole >= 1 && whole <= 12) {
+        const std::size_t fraction = whole < text.size() ? text.size() - whole - 1 : 0;
+        bool plain = whole == text.size();
+        if (!plain && text[whole] == '.' && fraction >= 1 &&
+            fraction <= static_cast<std::size_t>(decimals)) {
+            plain = true;
+            for (std::size_t i = whole + 1; i < text.size(); ++i) plain = plain && isDigit(text[i]);
+        }
+        if (plain) {
+            std::int64_t value = 0;
+            for (std::size_t i = 0; i < whole; ++i) value = value * 10 + (text[i] - '0');
+            for (std::size_t i = whole + 1; i < text.size(); ++i)
+                value = value * 10 + (text[i] - '0');
+            for (std::size_t k = fraction; k < static_cast<std::size_t>(decimals); ++k) value *= 10;
+            return {DecimalProblem::None, value};
+        }
+    }
+
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {
@@ -91,26 +109,6 @@ Decimal readDecimal(std::string_view text, int decimals, bool jsonNumber) {
     for (char c : significant) value = value * 10 + (c - '0');
     for (std::int64_t k = 0; k < power + decimals; ++k) value *= 10;
     return {DecimalProblem::None, value};
-}
-
-std::string scaledText(std::int64_t value, int decimals, bool trimZeros) {
-    // The magnitude as unsigned, so that the most negative value has one too.
-    const bool negative = value < 0;
-    std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    std::array<char, 24> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
-    std::string digits(buffer.data(), end);
-    if (digits.size() <= static_cast<std::size_t>(decimals)) {
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    }
-    std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(decimals));
-    std::string text = (negative ? "-" : "") + digits.substr(0, digits.size() - fraction.size());
-    if (trimZeros) {
-        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    }
-    if (!fraction.empty()) text += "." + fraction;
-    return text;
 }
 
 // A text of the file inside a message: quoted, and cut short when long.
@@ -458,46 +456,96 @@ private:
 
 enum class Kind { Root, Creditor, Debtor, Invoices, Invoice, Rate, Payments, Payment };
 
-// The keys each object knows, in the order the file is written.
-const std::vector<std::string_view> &keysOf(Kind kind) {
-    static const std::vector<std::string_view> root{
-        "format",       "verze",   "veritel",
-        "dluznik",      "ke_dni",  "den_splatnosti_je_dnem_prodleni",
-        "naklady_1200", "faktury", "uhrady"};
-    static const std::vector<std::string_view> creditor{"nazev", "adresa", "ico", "ucet"};
-    static const std::vector<std::string_view> debtor{"nazev", "adresa", "ico"};
-    static const std::vector<std::string_view> invoice{"cislo", "splatnost", "castka", "vs",
-                                                       "sazba"};
-    static const std::vector<std::string_view> rate{"hodnota", "jednotka"};
-    static const std::vector<std::string_view> payment{"datum", "castka", "faktura"};
-    static const std::vector<std::string_view> none;
-    switch (kind) {
-        case Kind::Root: return root;
-        case Kind::Creditor: return creditor;
-        case Kind::Debtor: return debtor;
-        case Kind::Invoice: return invoice;
-        case Kind::Rate: return rate;
-        case Kind::Payment: return payment;
-        case Kind::Invoices:
-        case Kind::Payments: return none;
+// Every known key of every object, so that a value is dispatched on what its key is, found once.
+enum class Key : std::uint8_t {
+    Format,
+    Version,
+    Creditor,
+    Debtor,
+    AsOf,
+    DueDateIsDelayDay,
+    RecoveryCosts,
+    Invoices,
+    Payments,
+    PartyName,
+    PartyAddress,
+    PartyIco,
+    PartyBankAccount,
+    InvoiceNumber,
+    InvoiceDueDate,
+    InvoiceAmount,
+    InvoiceVariableSymbol,
+    InvoiceRate,
+    RateValue,
+    RateUnitName,
+    PaymentDate,
+    PaymentAmount,
+    PaymentInvoice,
+};
+
+struct KnownKey {
+    std::string_view name;
+    Key key;
+};
+
+// Keys are a few letters long and mostly differ in the first: compared here without a call.
+bool sameKey(std::string_view known, std::string_view name) {
+    if (known.size() != name.size()) return false;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i] != name[i]) return false;
     }
-    return none;
+    return true;
 }
 
-// The keys an object must have; the root's format and version are judged by the first pass.
-const std::vector<std::string_view> &requiredKeysOf(Kind kind) {
-    static const std::vector<std::string_view> root{"ke_dni", "den_splatnosti_je_dnem_prodleni",
-                                                    "naklady_1200", "faktury"};
-    static const std::vector<std::string_view> invoice{"cislo", "splatnost", "castka", "sazba"};
-    static const std::vector<std::string_view> rate{"hodnota", "jednotka"};
-    static const std::vector<std::string_view> payment{"datum", "castka"};
-    static const std::vector<std::string_view> none;
+// The keys each object knows, in the order the file is written; a key's place in its list is
+// its bit in Frame::seen.
+constexpr KnownKey kRootKeys[] = {{"format", Key::Format},
+                                  {"verze", Key::Version},
+                                  {"veritel", Key::Creditor},
+                                  {"dluznik", Key::Debtor},
+                                  {"ke_dni", Key::AsOf},
+                                  {"den_splatnosti_je_dnem_prodleni", Key::DueDateIsDelayDay},
+                                  {"naklady_1200", Key::RecoveryCosts},
+                                  {"faktury", Key::Invoices},
+                                  {"uhrady", Key::Payments}};
+constexpr KnownKey kCreditorKeys[] = {{"nazev", Key::PartyName},
+                                      {"adresa", Key::PartyAddress},
+                                      {"ico", Key::PartyIco},
+                                      {"ucet", Key::PartyBankAccount}};
+constexpr KnownKey kDebtorKeys[] = {
+    {"nazev", Key::PartyName}, {"adresa", Key::PartyAddress}, {"ico", Key::PartyIco}};
+constexpr KnownKey kInvoiceKeys[] = {{"cislo", Key::InvoiceNumber},
+                                     {"splatnost", Key::InvoiceDueDate},
+                                     {"castka", Key::InvoiceAmount},
+                                     {"vs", Key::InvoiceVariableSymbol},
+                                     {"sazba", Key::InvoiceRate}};
+constexpr KnownKey kRateKeys[] = {{"hodnota", Key::RateValue}, {"jednotka", Key::RateUnitName}};
+constexpr KnownKey kPaymentKeys[] = {
+    {"datum", Key::PaymentDate}, {"castka", Key::PaymentAmount}, {"faktura", Key::PaymentInvoice}};
+
+constexpr std::span<const KnownKey> keysOf(Kind kind) {
     switch (kind) {
-        case Kind::Root: return root;
-        case Kind::Invoice: return invoice;
-        case Kind::Rate: return rate;
-        case Kind::Payment: return payment;
-        default: return none;
+        case Kind::Root: return kRootKeys;
+        case Kind::Creditor: return kCreditorKeys;
+        case Kind::Debtor: return kDebtorKeys;
+        case Kind::Invoice: return kInvoiceKeys;
+        case Kind::Rate: return kRateKeys;
+        case Kind::Payment: return kPaymentKeys;
+        case Kind::Invoices:
+        case Kind::Payments: return {};
+    }
+    return {};
+}
+
+// The keys an object must have, as bits of keysOf's places; the lowest missing one is reported.
+// The root's format and version are judged by the first pass.
+constexpr std::uint32_t requiredKeysOf(Kind kind) {
+    switch (kind) {
+        case Kind::Root: return 0b1111'0000;  // ke_dni, den_splatnosti…, naklady_1200, faktury
+        case Kind::Invoice: return 0b10111;   // cislo, splatnost, castka, sazba
+        case Kind::Rate: return 0b11;         // hodnota, jednotka
+        case Kind::Payment: return 0b11;      // datum, castka
+        default: return 0;
     }
 }
 
@@ -510,49 +558,111 @@ struct Frame {
     std::unique_ptr<std::set<std::string, std::less<>>> unknownKeys;
 };
 
-// One value as the parser hands it over.
+// One value as the parser hands it over. Where it starts in the bytes is looked for only when
+// something is to be said about it: the parser stands just after it until the next event.
 struct Value {
     enum class Type { String, Integer, Unsigned, Float, Bool, Null, Object, Array };
-    explicit Value(Type of) : type(of) {}
+    Value(Type of, const Reading &reading, Token token, std::size_t literalLength = 0)
+        : type(of), m_reading(&reading), m_token(token), m_literalLength(literalLength) {}
+
+    std::size_t start() const { return m_reading->tokenStart(m_token, m_literalLength); }
+    std::size_t end() const { return m_reading->tokenEnd(m_token); }
 
     Type type = Type::Null;
     std::string_view text{};  // a string's content, a float's text
     std::int64_t integer = 0;
     std::uint64_t unsignedInteger = 0;
     bool boolean = false;
-    std::size_t start = 0;
-    std::size_t end = 0;  // for scalars
+
+private:
+    const Reading *m_reading;
+    Token m_token;
+    std::size_t m_literalLength;
+};
+
+// The invoices' numbers, for the duplicates and the payments that name one: places in the
+// account's invoices, kept in one open-addressed table, so that a number is neither copied nor
+// given a node of its own.
+class InvoiceNumbers {
+public:
+    static constexpr std::size_t kNone = std::size_t(-1);
+
+    // The place of the invoice that has `number`, or kNone.
+    std::size_t find(const std::vector<Invoice> &invoices, std::string_view number) const {
+        if (m_slots.empty()) return kNone;
+        for (std::size_t i = hash(number) & mask();; i = (i + 1) & mask()) {
+            const std::size_t at = m_slots[i];
+            if (at == kNone) return kNone;
+            if (invoices[at].number == number) return at;
+        }
+    }
+
+    // Adds the invoice at `place` unless one with its number is there: then that one's place.
+    std::size_t add(const std::vector<Invoice> &invoices, std::size_t place) {
+        if ((m_count + 1) * 2 > m_slots.size()) grow(invoices);
+        const std::string_view number = invoices[place].number;
+        std::size_t i = hash(number) & mask();
+        for (; m_slots[i] != kNone; i = (i + 1) & mask()) {
+            if (invoices[m_slots[i]].number == number) return m_slots[i];
+        }
+        m_slots[i] = place;
+        ++m_count;
+        return kNone;
+    }
+
+private:
+    // FNV-1a: numbers are short, and the table's linear probing forgives a plain hash.
+    static std::size_t hash(std::string_view text) {
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
+    }
+    std::size_t mask() const { return m_slots.size() - 1; }
+
+    void grow(const std::vector<Invoice> &invoices) {
+        std::vector<std::size_t> old(std::max<std::size_t>(64, m_slots.size() * 2), kNone);
+        old.swap(m_slots);
+        for (const std::size_t at : old) {
+            if (at == kNone) continue;
+            std::size_t i = hash(invoices[at].number) & mask();
+            while (m_slots[i] != kNone) i = (i + 1) & mask();
+            m_slots[i] = at;
+        }
+    }
+
+    std::vector<std::size_t> m_slots;  // a power of two long, at most half full
+    std::size_t m_count = 0;
 };
 
 class AccountHandler : public HandlerBase {
 public:
     using HandlerBase::HandlerBase;
 
-    bool null() { return scalar(Value(Value::Type::Null), Token::Literal, 4); }
+    bool null() { return scalar(Value(Value::Type::Null, m_reading, Token::Literal, 4)); }
     bool boolean(bool b) {
-        Value value{Value::Type::Bool};
+        Value value(Value::Type::Bool, m_reading, Token::Literal, b ? 4 : 5);
         value.boolean = b;
-        return scalar(value, Token::Literal, b ? 4 : 5);
+        return scalar(value);
     }
     bool number_integer(std::int64_t i) {
-        Value value{Value::Type::Integer};
+        Value value(Value::Type::Integer, m_reading, Token::Number);
         value.integer = i;
-        return scalar(value, Token::Number);
+        return scalar(value);
     }
     bool number_unsigned(std::uint64_t u) {
-        Value value{Value::Type::Unsigned};
+        Value value(Value::Type::Unsigned, m_reading, Token::Number);
         value.unsignedInteger = u;
-        return scalar(value, Token::Number);
+        return scalar(value);
     }
     bool number_float(std::string_view text) {
-        Value value{Value::Type::Float};
+        Value value(Value::Type::Float, m_reading, Token::Number);
         value.text = text;
-        return scalar(value, Token::Number);
+        return scalar(value);
     }
     bool string(std::string_view text) {
-        Value value{Value::Type::String};
+        Value value(Value::Type::String, m_reading, Token::String);
         value.text = text;
-        return scalar(value, Token::String);
+        return scalar(value);
     }
 
     bool start_object(std::size_t) { return open(Value::Type::Object); }
@@ -563,11 +673,12 @@ public:
     bool key(std::string_view name) {
         if (m_skipDepth > 0) return true;
         Frame &frame = m_frames.back();
-        const auto &known = keysOf(frame.kind);
+        const std::span<const KnownKey> known = keysOf(frame.kind);
         m_key = -1;
         for (std::size_t i = 0; i < known.size(); ++i) {
-            if (known[i] == name) {
+            if (sameKey(known[i].name, name)) {
                 m_key = static_cast<int>(i);
+                m_keyId = known[i].key;
                 break;
             }
         }
@@ -595,9 +706,10 @@ public:
     std::optional<Account> finish() {
         if (m_error) return std::nullopt;
         for (const NamedInvoice &named : m_namedInvoices) {
-            if (m_invoiceIndex.count(named.number) == 0) {
+            const std::string &number = *m_account.payments[named.payment].invoice;
+            if (m_invoiceNumbers.find(m_account.invoices, number) == InvoiceNumbers::kNone) {
                 fail(named.start, "uhrady[" + std::to_string(named.payment) + "].faktura",
-                     "úhrada patří faktuře " + inQuotes(named.number) + ", která v účtu není");
+                     "úhrada patří faktuře " + inQuotes(number) + ", která v účtu není");
                 return std::nullopt;
             }
         }
@@ -606,8 +718,7 @@ public:
 
 private:
     struct NamedInvoice {
-        std::size_t payment = 0;
-        std::string number;
+        std::size_t payment = 0;  // whose invoice is the number
         std::size_t start = 0;
     };
 
@@ -645,13 +756,9 @@ private:
     bool keep(std::string key, std::size_t start, std::size_t end) {
         ExtraFields *extras = extrasOf(m_frames.back());
         if (!extras) return true;
-        std::string json;
-        try {
-            json = Json::parse(m_reading.bytes().substr(start, end - start)).dump();
-        } catch (const std::exception &) {
-            return fail(start, path(key), "hodnotu nelze přečíst");
-        }
-        extras->push_back(ExtraField{std::move(key), std::move(json)});
+        std::optional<std::string> json = compactJson(m_reading.bytes().substr(start, end - start));
+        if (!json) return fail(start, path(key), "hodnotu nelze přečíst");
+        extras->push_back(ExtraField{std::move(key), std::move(*json)});
         return true;
     }
 
@@ -667,15 +774,12 @@ private:
     }
 
     bool open(Value::Type type) {
-        const std::size_t start = m_reading.tokenStart(Token::Open);
         if (m_skipDepth > 0) {
             ++m_skipDepth;
             return true;
         }
-        if (m_frames.empty()) return push(Kind::Root, start);
-        Value value(type);
-        value.start = start;
-        return take(value);
+        if (m_frames.empty()) return push(Kind::Root, m_reading.tokenStart(Token::Open));
+        return take(Value(type, m_reading, Token::Open));
     }
 
     bool close() {
@@ -685,22 +789,17 @@ private:
             return true;
         }
         Frame &frame = m_frames.back();
-        for (std::string_view required : requiredKeysOf(frame.kind)) {
-            const auto &known = keysOf(frame.kind);
-            const auto at = static_cast<std::size_t>(
-                std::find(known.begin(), known.end(), required) - known.begin());
-            if ((frame.seen & (std::uint32_t{1} << at)) == 0) {
-                return fail(frame.start, path(), "chybí položka " + std::string(required));
-            }
+        const std::uint32_t missing = requiredKeysOf(frame.kind) & ~frame.seen;
+        if (missing != 0) {
+            const std::string_view required = keysOf(frame.kind)[std::countr_zero(missing)].name;
+            return fail(frame.start, path(), "chybí položka " + std::string(required));
         }
         m_frames.pop_back();
         return true;
     }
 
-    bool scalar(Value value, Token token, std::size_t literalLength = 0) {
+    bool scalar(const Value &value) {
         if (m_skipDepth > 0) return true;
-        value.start = m_reading.tokenStart(token, literalLength);
-        value.end = m_reading.tokenEnd(token);
         return take(value);
     }
 
@@ -711,7 +810,7 @@ private:
         if (frame.kind == Kind::Invoices || frame.kind == Kind::Payments) {
             const bool invoices = frame.kind == Kind::Invoices;
             if (value.type != Value::Type::Object) {
-                return fail(value.start, path() + "[" + std::to_string(frame.count) + "]",
+                return fail(value.start(), path() + "[" + std::to_string(frame.count) + "]",
                             invoices ? "čeká se faktura jako objekt {…}"
                                      : "čeká se úhrada jako objekt {…}");
             }
@@ -720,18 +819,18 @@ private:
             } else {
                 m_account.payments.emplace_back();
             }
-            return push(invoices ? Kind::Invoice : Kind::Payment, value.start);
+            return push(invoices ? Kind::Invoice : Kind::Payment, value.start());
         }
         if (m_key < 0) {
             if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
                 m_skipDepth = 1;
-                m_skipStart = value.start;
+                m_skipStart = value.start();
                 m_skipKey = m_keyName;
                 return true;
             }
-            return keep(m_keyName, value.start, value.end);
+            return keep(m_keyName, value.start(), value.end());
         }
-        const std::string_view key = keysOf(frame.kind)[static_cast<std::size_t>(m_key)];
+        const std::string_view key = keysOf(frame.kind)[static_cast<std::size_t>(m_key)].name;
         switch (frame.kind) {
             case Kind::Root: return takeRoot(key, value);
             case Kind::Creditor: return takeParty(m_account.creditor, key, value);
@@ -744,95 +843,103 @@ private:
     }
 
     bool takeRoot(std::string_view key, const Value &value) {
-        if (key == "format" || key == "verze") {
-            // Judged by the first pass; a nested value only needs stepping over.
-            if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
-                m_skipDepth = 1;
-                m_skipStart = value.start;
-                m_skipKey.clear();
-            }
-            return true;
+        switch (m_keyId) {
+            case Key::Format:
+            case Key::Version:
+                // Judged by the first pass; a nested value only needs stepping over.
+                if (value.type == Value::Type::Object || value.type == Value::Type::Array) {
+                    m_skipDepth = 1;
+                    m_skipStart = value.start();
+                    m_skipKey.clear();
+                }
+                return true;
+            case Key::Creditor:
+            case Key::Debtor:
+                if (value.type != Value::Type::Object) {
+                    return fail(value.start(), path(key), "čeká se objekt {…}");
+                }
+                return push(m_keyId == Key::Creditor ? Kind::Creditor : Kind::Debtor,
+                            value.start());
+            case Key::Invoices:
+            case Key::Payments:
+                if (value.type != Value::Type::Array) {
+                    return fail(value.start(), path(key),
+                                m_keyId == Key::Invoices ? "čeká se pole faktur […]"
+                                                         : "čeká se pole úhrad […]");
+                }
+                return push(m_keyId == Key::Invoices ? Kind::Invoices : Kind::Payments,
+                            value.start());
+            case Key::AsOf: return takeDate(key, value, m_account.asOf);
+            case Key::DueDateIsDelayDay: return takeBool(key, value, m_account.dueDateIsDelayDay);
+            default: return takeBool(key, value, m_account.claimRecoveryCosts);
         }
-        if (key == "veritel" || key == "dluznik") {
-            if (value.type != Value::Type::Object) {
-                return fail(value.start, path(key), "čeká se objekt {…}");
-            }
-            return push(key == "veritel" ? Kind::Creditor : Kind::Debtor, value.start);
-        }
-        if (key == "faktury" || key == "uhrady") {
-            if (value.type != Value::Type::Array) {
-                return fail(
-                    value.start, path(key),
-                    key == "faktury" ? "čeká se pole faktur […]" : "čeká se pole úhrad […]");
-            }
-            return push(key == "faktury" ? Kind::Invoices : Kind::Payments, value.start);
-        }
-        if (key == "ke_dni") return takeDate(key, value, m_account.asOf);
-        if (key == "den_splatnosti_je_dnem_prodleni") {
-            return takeBool(key, value, m_account.dueDateIsDelayDay);
-        }
-        return takeBool(key, value, m_account.claimRecoveryCosts);
     }
 
     bool takeParty(Party &party, std::string_view key, const Value &value) {
-        std::string *field = key == "nazev"    ? &party.name
-                             : key == "adresa" ? &party.address
-                             : key == "ico"    ? &party.ico
-                                               : &party.bankAccount;
+        std::string *field = m_keyId == Key::PartyName      ? &party.name
+                             : m_keyId == Key::PartyAddress ? &party.address
+                             : m_keyId == Key::PartyIco     ? &party.ico
+                                                            : &party.bankAccount;
         return takeText(key, value, *field, true);
     }
 
     bool takeInvoice(std::string_view key, const Value &value) {
         Invoice &invoice = m_account.invoices.back();
-        if (key == "cislo") {
-            if (!takeText(key, value, invoice.number, false)) return false;
-            if (invoice.number.empty()) {
-                return fail(value.start, path(key), "číslo faktury nesmí být prázdné");
+        switch (m_keyId) {
+            case Key::InvoiceNumber: {
+                if (!takeText(key, value, invoice.number, false)) return false;
+                if (invoice.number.empty()) {
+                    return fail(value.start(), path(key), "číslo faktury nesmí být prázdné");
+                }
+                const std::size_t earlier =
+                    m_invoiceNumbers.add(m_account.invoices, m_account.invoices.size() - 1);
+                if (earlier != InvoiceNumbers::kNone) {
+                    return fail(value.start(), path(key),
+                                "faktura s číslem " + inQuotes(invoice.number) +
+                                    " už v účtu je (faktury[" + std::to_string(earlier) + "])");
+                }
+                return true;
             }
-            const auto [at, added] =
-                m_invoiceIndex.emplace(invoice.number, m_account.invoices.size() - 1);
-            if (!added) {
-                return fail(value.start, path(key),
-                            "faktura s číslem " + inQuotes(invoice.number) +
-                                " už v účtu je (faktury[" + std::to_string(at->second) + "])");
-            }
-            return true;
+            case Key::InvoiceDueDate: return takeDate(key, value, invoice.dueDate);
+            case Key::InvoiceAmount: return takeAmount(key, value, invoice.amount);
+            case Key::InvoiceVariableSymbol:
+                return takeText(key, value, invoice.variableSymbol, true);
+            default: break;
         }
-        if (key == "splatnost") return takeDate(key, value, invoice.dueDate);
-        if (key == "castka") return takeAmount(key, value, invoice.amount);
-        if (key == "vs") return takeText(key, value, invoice.variableSymbol, true);
         // sazba
         if (value.type == Value::Type::Object) {
             invoice.rate.statutory = false;
-            return push(Kind::Rate, value.start);
+            return push(Kind::Rate, value.start());
         }
         if (value.type == Value::Type::String && value.text == "zakonna") {
             invoice.rate = InvoiceRate{};
             return true;
         }
-        return fail(value.start, path(key),
+        return fail(value.start(), path(key),
                     "sazba je \"zakonna\" nebo objekt {\"hodnota\": \"…\", \"jednotka\": \"…\"}");
     }
 
     bool takeRate(std::string_view key, const Value &value) {
         InvoiceRate &rate = m_account.invoices.back().rate;
-        if (key == "hodnota") {
+        if (m_keyId == Key::RateValue) {
             std::int64_t micros = 0;
             if (!takeDecimal(key, value, 6, kMaxRateMicros, "sazba", micros)) return false;
             rate.value = micros;
             return true;
         }
-        std::string text;
-        if (!takeText(key, value, text, false)) return false;
-        const std::optional<RateUnit> unit = rateUnitFromText(text);
+        if (value.type != Value::Type::String) {
+            return fail(value.start(), path(key), "čeká se text v uvozovkách");
+        }
+        const std::optional<RateUnit> unit = rateUnitFromText(value.text);
         if (!unit) {
             std::string units;
             for (RateUnit known : kRateUnitsInListOrder) {
                 units += (units.empty() ? "" : ", ") + std::string("„") +
                          std::string(rateUnitText(known)) + "“";
             }
-            return fail(value.start, path(key),
-                        "neznámá jednotka sazby " + inQuotes(text) + "; jednotky jsou: " + units);
+            return fail(
+                value.start(), path(key),
+                "neznámá jednotka sazby " + inQuotes(value.text) + "; jednotky jsou: " + units);
         }
         rate.unit = *unit;
         return true;
@@ -840,13 +947,14 @@ private:
 
     bool takePayment(std::string_view key, const Value &value) {
         Payment &payment = m_account.payments.back();
-        if (key == "datum") return takeDate(key, value, payment.date);
-        if (key == "castka") return takeAmount(key, value, payment.amount);
+        if (m_keyId == Key::PaymentDate) return takeDate(key, value, payment.date);
+        if (m_keyId == Key::PaymentAmount) return takeAmount(key, value, payment.amount);
         if (value.type == Value::Type::Null) return true;
-        std::string number;
-        if (!takeText(key, value, number, false)) return false;
-        m_namedInvoices.push_back({m_account.payments.size() - 1, number, value.start});
-        payment.invoice = std::move(number);
+        if (value.type != Value::Type::String) {
+            return fail(value.start(), path(key), "čeká se text v uvozovkách");
+        }
+        payment.invoice.emplace(value.text);
+        m_namedInvoices.push_back({m_account.payments.size() - 1, value.start()});
         return true;
     }
 
@@ -855,15 +963,15 @@ private:
     bool takeText(std::string_view key, const Value &value, std::string &into, bool nullable) {
         if (nullable && value.type == Value::Type::Null) return true;
         if (value.type != Value::Type::String) {
-            return fail(value.start, path(key), "čeká se text v uvozovkách");
+            return fail(value.start(), path(key), "čeká se text v uvozovkách");
         }
-        into = std::string(value.text);
+        into.assign(value.text);
         return true;
     }
 
     bool takeBool(std::string_view key, const Value &value, bool &into) {
         if (value.type != Value::Type::Bool) {
-            return fail(value.start, path(key), "čeká se true nebo false");
+            return fail(value.start(), path(key), "čeká se true nebo false");
         }
         into = value.boolean;
         return true;
@@ -873,11 +981,11 @@ private:
         constexpr std::string_view example =
             "čeká se datum ve tvaru \"RRRR-MM-DD\", například \"2024-03-31\"";
         if (value.type != Value::Type::String) {
-            return fail(value.start, path(key), std::string(example));
+            return fail(value.start(), path(key), std::string(example));
         }
         const std::optional<Date> date = readIsoDate(value.text);
         if (!date) {
-            return fail(value.start, path(key),
+            return fail(value.start(), path(key),
                         inQuotes(value.text) + " není platné datum; " + std::string(example));
         }
         into = *date;
@@ -887,7 +995,7 @@ private:
     bool takeAmount(std::string_view key, const Value &value, Money &into) {
         std::int64_t haler = 0;
         if (!takeDecimal(key, value, 2, kMaxAmount, "částka", haler)) return false;
-        if (haler == 0) return fail(value.start, path(key), "částka musí být větší než nula");
+        if (haler == 0) return fail(value.start(), path(key), "částka musí být větší než nula");
         into = haler;
         return true;
     }
@@ -912,7 +1020,7 @@ private:
                 text = number;
                 break;
             default:
-                return fail(value.start, path(key),
+                return fail(value.start(), path(key),
                             "čeká se " + std::string(what) +
                                 " jako číslo s desetinnou tečkou, nejlépe v uvozovkách, "
                                 "například \"1234.50\"");
@@ -926,20 +1034,20 @@ private:
         switch (decimal.problem) {
             case DecimalProblem::None: break;
             case DecimalProblem::Syntax:
-                return fail(value.start, field,
+                return fail(value.start(), field,
                             inQuotes(text) +
                                 " není číslo: čeká se číslo s desetinnou tečkou bez mezer, "
                                 "například \"1234.50\"");
             case DecimalProblem::Negative:
-                return fail(value.start, field, std::string(what) + " nesmí být záporná");
+                return fail(value.start(), field, std::string(what) + " nesmí být záporná");
             case DecimalProblem::TooManyDecimals:
-                return fail(value.start, field,
+                return fail(value.start(), field,
                             std::string(what) + " má nejvýše " + std::to_string(decimals) +
                                 (decimals < 5 ? " desetinná místa" : " desetinných míst"));
             case DecimalProblem::TooLarge: break;
         }
         if (decimal.problem == DecimalProblem::TooLarge || decimal.scaled > max) {
-            return fail(value.start, field,
+            return fail(value.start(), field,
                         std::string(what) + " je větší než nejvyšší možná " +
                             (decimals == 2 ? "999999999999.99" : "999999.999999"));
         }
@@ -949,12 +1057,13 @@ private:
 
     Account m_account;
     std::vector<Frame> m_frames;
-    int m_key = -1;  // the known key whose value comes next, or -1
+    int m_key = -1;             // the known key whose value comes next, its place in keysOf, or -1
+    Key m_keyId = Key::Format;  // and which it is, when m_key is not -1
     std::string m_keyName;
     int m_skipDepth = 0;  // inside an unknown key's object or array
     std::size_t m_skipStart = 0;
     std::string m_skipKey;
-    std::unordered_map<std::string, std::size_t> m_invoiceIndex;
+    InvoiceNumbers m_invoiceNumbers;
     std::vector<NamedInvoice> m_namedInvoices;
 };
 
@@ -1173,27 +1282,6 @@ void parse(Reading &reading, Handler &handler) {
     }
 }
 
-// ---- Writing --------------------------------------------------------------------------------
-
-void addExtras(Json &object, const ExtraFields &extras) {
-    for (const ExtraField &extra : extras) {
-        if (object.contains(extra.key)) continue;  // a known key wins over a stray copy
-        Json value = Json::parse(extra.json, nullptr, false);
-        // Text that is no JSON (only a hand-built account can hold it) is kept as a string.
-        object[extra.key] = value.is_discarded() ? Json(extra.json) : std::move(value);
-    }
-}
-
-Json partyJson(const Party &party, bool withAccount) {
-    Json object = Json::object();
-    object["nazev"] = party.name;
-    object["adresa"] = party.address;
-    object["ico"] = party.ico;
-    if (withAccount) object["ucet"] = party.bankAccount;
-    addExtras(object, party.extra);
-    return object;
-}
-
 }  // namespace
 
 AccountFileResult readAccountFile(std::string_view bytes) {
@@ -1226,66 +1314,5 @@ AccountFileResult readAccountFile(std::string_view bytes) {
     result.account = std::move(account);
     return result;
 }
-
-std::string writeAccountFile(const Account &account) {
-    Json root = Json::object();
-    root["format"] = kAccountFileFormat;
-    root["verze"] = kAccountFileVersion;
-    root["veritel"] = partyJson(account.creditor, true);
-    root["dluznik"] = partyJson(account.debtor, false);
-    root["ke_dni"] = isoDateText(account.asOf);
-    root["den_splatnosti_je_dnem_prodleni"] = account.dueDateIsDelayDay;
-    root["naklady_1200"] = account.claimRecoveryCosts;
-    Json invoices = Json::array();
-    for (const Invoice &invoice : account.invoices) {
-        Json object = Json::object();
-        object["cislo"] = invoice.number;
-        object["splatnost"] = isoDateText(invoice.dueDate);
-        object["castka"] = moneyText(invoice.amount);
-        if (!invoice.variableSymbol.empty()) object["vs"] = invoice.variableSymbol;
-        if (invoice.rate.statutory) {
-            object["sazba"] = "zakonna";
-        } else {
-            Json rate = Json::object();
-            rate["hodnota"] = rateValueText(invoice.rate.value);
-            rate["jednotka"] = rateUnitText(invoice.rate.unit);
-            addExtras(rate, invoice.rate.extra);
-            object["sazba"] = std::move(rate);
-        }
-        addExtras(object, invoice.extra);
-        invoices.push_back(std::move(object));
-    }
-    root["faktury"] = std::move(invoices);
-    Json payments = Json::array();
-    for (const Payment &payment : account.payments) {
-        Json object = Json::object();
-        object["datum"] = isoDateText(payment.date);
-        object["castka"] = moneyText(payment.amount);
-        if (payment.invoice) object["faktura"] = *payment.invoice;
-        addExtras(object, payment.extra);
-        payments.push_back(std::move(object));
-    }
-    root["uhrady"] = std::move(payments);
-    addExtras(root, account.extra);
-    // Text that is not UTF-8 can come only from outside the file; it is written replaced rather
-    // than lost with the whole file.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-std::string accountFileErrorText(const AccountFileError &error) {
-    std::string text;
-    if (error.line > 0) {
-        text = "řádek " + std::to_string(error.line) + ", sloupec " + std::to_string(error.column) +
-               ": ";
-    }
-    if (!error.field.empty()) text += error.field + ": ";
-    return text + error.reason;
-}
-
-std::string moneyText(Money amount) { return scaledText(amount, 2, false); }
-
-std::string rateValueText(RateMicros rate) { return scaledText(rate, 6, true); }
-
-std::string isoDateText(Date date) { return korvato::isoDateText(date); }
 
 }  // namespace korvato::account
