@@ -309,8 +309,10 @@ Account keptBeyondTheTables(const Account &read) {
             withExtra.try_emplace(invoice.number, true);
         }
     }
-    for (const korvato::account::Invoice &invoice : read.invoices) {
-        if (withExtra.contains(invoice.number)) kept.invoices.push_back(invoice);
+    if (!withExtra.empty()) {
+        for (const korvato::account::Invoice &invoice : read.invoices) {
+            if (withExtra.contains(invoice.number)) kept.invoices.push_back(invoice);
+        }
     }
     if (std::any_of(read.payments.cbegin(), read.payments.cend(),
                     [](const auto &payment) { return !payment.extra.empty(); })) {

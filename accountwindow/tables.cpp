@@ -324,6 +324,8 @@ void EntryTable::resetInvoices(std::vector<Invoice> values) {
     clearRows();
     m_invoiceValues = std::move(values);
     m_rows.resize(m_invoiceValues.size());
+    // Every invoice is counted under its number: the table of numbers is sized once.
+    m_counts.reserve(m_invoiceValues.size());
     for (std::size_t i = 0; i < m_invoiceValues.size(); ++i) {
         const int row = static_cast<int>(i);
         Invoice &invoice = m_invoiceValues[i];
