@@ -50,7 +50,7 @@ constexpr std::uint64_t kMicros = 1'000'000;
 // The interest of `days` days, exactly, rounded once to haléře, half away from zero. The rate is
 // in millionths of its unit; a "částka Kč" rate is millionths of a koruna, 1/10 000 of a haléř.
 // Every term is non-negative, so half away from zero is half up.
-Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t days) {
+inline Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t days) {
     const Wide perPrincipal = Wide(rate) * days;
     switch (unit) {
         case RateUnit::PercentPerDay: return roundedDiv<100 * kMicros>(perPrincipal * principal);
@@ -319,8 +319,16 @@ private:
     }
     void take(Position index, Money &left);
     bool creditUnnamed(sys_days day, Money &left);
+    // Most rates stay the same for the whole delay, and are answered here.
     bool rateOn(Position index, sys_days day, sys_days until, Position &statutory,
-                std::optional<sys_days> &next);
+                std::optional<sys_days> &next) {
+        const InvoiceState &state = m_states[index];
+        next.reset();
+        statutory = state.statutory;
+        return !state.halfYearly || halfYearlyRateOn(index, day, until, statutory, next);
+    }
+    bool halfYearlyRateOn(Position index, sys_days day, sys_days until, Position &statutory,
+                          std::optional<sys_days> &next);
     bool statutoryOn(Position index, sys_days day, Position &statutory);
     // A rate's value and unit, without the statutory rate's basis.
     std::pair<RateMicros, RateUnit> rateOf(const InvoiceState &state, Position statutory) const;
@@ -524,12 +532,9 @@ bool Engine::statutoryOn(Position index, sys_days day, Position &statutory) {
 // The rate of invoice `index` on `day`, and the first later day up to `until` it changes on
 // (none: it stays). Half-years after `until` are not looked at: a delay paid off long ago must
 // not need rates the table does not have yet.
-bool Engine::rateOn(Position index, sys_days day, sys_days until, Position &statutory,
-                    std::optional<sys_days> &next) {
+bool Engine::halfYearlyRateOn(Position index, sys_days day, sys_days until, Position &statutory,
+                              std::optional<sys_days> &next) {
     const InvoiceState &state = m_states[index];
-    next.reset();
-    statutory = state.statutory;
-    if (!state.halfYearly) return true;
     if (!statutoryOn(index, day, statutory)) return false;
     const int value = m_statutory[statutory].rate;
     // A half-year whose repo rate gives the same rate is no change: the period runs on.
@@ -677,7 +682,10 @@ StatementResult Engine::run() {
         prefetchState(i + kLookAhead);
         if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
         const InvoiceState &state = m_states[i];
-        InvoiceStatement &out = statement.invoices.emplace_back();
+        // The record starts as a copy of an empty one: clearing it in place costs a string
+        // instruction's start-up for each invoice.
+        static const InvoiceStatement kEmpty;
+        InvoiceStatement &out = statement.invoices.emplace_back(kEmpty);
         if (state.principal > 0) {
             Position statutory = kContractual;
             std::optional<sys_days> next;
@@ -700,9 +708,15 @@ StatementResult Engine::run() {
             const auto [value, unit] = rateOf(state, cut.statutory);
             const PeriodRate rate{
                 value, unit, cut.statutory == kContractual ? kContractual : m_kept[cut.statutory]};
-            statement.periods.push_back(Period{Date{sys_days{days{cut.from}}},
-                                               Date{sys_days{days{cut.to}}}, cut.to - cut.from + 1,
-                                               cut.principal, rate, cut.interest});
+            // As the invoice's record: copied from an empty one, then written field by field.
+            static const Period kNoPeriod{};
+            Period &period = statement.periods.emplace_back(kNoPeriod);
+            period.from = Date{sys_days{days{cut.from}}};
+            period.to = Date{sys_days{days{cut.to}}};
+            period.days = cut.to - cut.from + 1;
+            period.principal = cut.principal;
+            period.rate = rate;
+            period.interest = cut.interest;
             c = cut.next;
         }
         out.periods = Slice{first, static_cast<Position>(statement.periods.size()) - first};
