@@ -680,6 +680,12 @@ StatementResult Engine::run() {
     statement.periods.reserve(m_cuts.size() + account.invoices.size());
     for (Position i = 0; i < account.invoices.size(); ++i) {
         prefetchState(i + kLookAhead);
+        // The periods cut while the payments were taken lie scattered: the first of an invoice
+        // a few ahead, whose state has arrived by now, is fetched.
+        if (i + kLookAhead / 2 < m_states.size()) {
+            const Position ahead = m_states[i + kLookAhead / 2].firstCut;
+            if (ahead != kNone) __builtin_prefetch(&m_cuts[ahead]);
+        }
         if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
         const InvoiceState &state = m_states[i];
         // The record starts as a copy of an empty one: clearing it in place costs a string
