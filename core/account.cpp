@@ -131,8 +131,10 @@ struct InvoiceState {
     void setNext(sys_days day) { nextDay = dayNumber(day); }
     Money costs() const { return costsClaimed ? kRecoveryCosts : 0; }
 
-    Wide unpaid() const {
-        return Wide(costs() - costsPaid) + interestAccrued - interestPaid + principal;
+    // Nothing is paid beyond what is owed, so every part of the debt is settled exactly when
+    // their sum is: no wide sum needs to be formed for each payment.
+    bool paidInFull() const {
+        return principal == 0 && interestPaid == interestAccrued && costsPaid == costs();
     }
 
     // Usable dates lie within ±3 million days of 1970: 32 bits hold them.
@@ -626,7 +628,7 @@ bool Engine::creditUnnamed(sys_days day, Money &left) {
     while (left > 0 && m_nextUnpaid < m_states.size()) {
         const Position index = m_unnamedOrder[m_nextUnpaid];
         if (!accrue(index, day)) return false;
-        if (m_states[index].unpaid() == 0) {
+        if (m_states[index].paidInFull()) {
             ++m_nextUnpaid;
             continue;
         }
@@ -676,6 +678,7 @@ StatementResult Engine::run() {
     // periods, cut in the order of the payment days, are put together here, each written once.
     // A statutory running rate keeps the engine's place of it until every period is cut.
     Wide principal = 0, interest = 0, costs = 0;
+    const std::int32_t asOfNumber = InvoiceState::dayNumber(m_asOf);
     statement.invoices.reserve(account.invoices.size());
     statement.periods.reserve(m_cuts.size() + account.invoices.size());
     for (Position i = 0; i < account.invoices.size(); ++i) {
@@ -718,7 +721,8 @@ StatementResult Engine::run() {
             static const Period kNoPeriod{};
             Period &period = statement.periods.emplace_back(kNoPeriod);
             period.from = Date{sys_days{days{cut.from}}};
-            period.to = Date{sys_days{days{cut.to}}};
+            // Every invoice still unpaid ends its last period on "ke dni".
+            period.to = cut.to == asOfNumber ? account.asOf : Date{sys_days{days{cut.to}}};
             period.days = cut.to - cut.from + 1;
             period.principal = cut.principal;
             period.rate = rate;
