@@ -128,15 +128,15 @@ void BM_StatementCopy(benchmark::State &state) {
 }
 BENCHMARK(BM_StatementCopy)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The account window's large account as its file: 10 000 invoices at a contractual rate with
-// three unnamed payments each, some 3.8 MB, read back as opening it reads it.
-void BM_ReadAccountFile(benchmark::State &state) {
+// The account window's large account: invoices at a contractual rate, due through a year, with
+// three unnamed payments each, the earliest due being paid off as the payments come.
+Account makeWindowAccount(int invoices) {
     Account account;
     account.creditor.name = "Dodavatel s.r.o.";
     account.debtor.name = "Odběratel a.s.";
     account.asOf = Date{year{2025}, December, day{31}};
     const sys_days first{Date{year{2024}, January, day{1}}};
-    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    for (int i = 0; i < invoices; ++i) {
         Invoice invoice;
         invoice.number = "FA-" + std::to_string(i + 1);
         invoice.dueDate = Date{first + days{i % 366}};
@@ -150,6 +150,34 @@ void BM_ReadAccountFile(benchmark::State &state) {
                 Payment{Date{first + days{i % 366 + 30 * (p + 1)}}, 20'000, std::nullopt});
         }
     }
+    return account;
+}
+
+// Every edit in the account window computes the whole account again: on the window's large
+// account, 10 000 invoices and 30 000 payments, this is the engine's share of one edit.
+void BM_StatementWindowAccount(benchmark::State &state) {
+    const Account account = makeWindowAccount(static_cast<int>(state.range(0)));
+    const RateTable &table = rates();
+    {
+        const StatementResult once = computeStatement(account, table);
+        if (!once.ok()) {
+            state.SkipWithError(once.refusal->reason.c_str());
+            return;
+        }
+        state.counters["parts"] =
+            static_cast<double>(once.statement->parts.size()) / static_cast<double>(state.range(0));
+    }
+    for (auto _ : state) {
+        StatementResult result = computeStatement(account, table);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StatementWindowAccount)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// The account window's large account as its file, some 3.8 MB, read back as opening it reads it.
+void BM_ReadAccountFile(benchmark::State &state) {
+    const Account account = makeWindowAccount(static_cast<int>(state.range(0)));
     const std::string bytes = writeAccountFile(account);
     {
         const AccountFileResult once = readAccountFile(bytes);

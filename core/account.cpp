@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -24,8 +24,6 @@ using Wide = __int128;
 // The largest figure of a statement: every total still fits in Money.
 constexpr Wide kMaxFigure = std::numeric_limits<Money>::max();
 
-constexpr Wide kMicros = 1'000'000;
-
 // Within these years a day after any date is a date again, as in the statutory rate's reader.
 bool isUsableDate(Date date) {
     const int y = static_cast<int>(date.year());
@@ -36,40 +34,35 @@ bool isUsableDate(Date date) {
     return d <= 28 || date.ok();
 }
 
+// `numerator / divisor`, rounded half up. Most products fit 64 bits, and a divisor known when
+// compiling turns the division there into a multiplication.
+template <std::uint64_t Divisor>
+Wide roundedDiv(Wide numerator) {
+    constexpr Wide kNarrow = Wide{1} << 62;
+    if (numerator < kNarrow) {
+        return (2 * static_cast<std::uint64_t>(numerator) + Divisor) / (2 * Divisor);
+    }
+    return (2 * numerator + Wide{Divisor}) / (2 * Wide{Divisor});
+}
+
+constexpr std::uint64_t kMicros = 1'000'000;
+
 // The interest of `days` days, exactly, rounded once to haléře, half away from zero. The rate is
 // in millionths of its unit; a "částka Kč" rate is millionths of a koruna, 1/10 000 of a haléř.
 // Every term is non-negative, so half away from zero is half up.
-Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t days) {
-    Wide numerator = Wide(rate) * days;
-    Wide divisor = 1;
+inline Wide interestFor(Money principal, RateMicros rate, RateUnit unit, std::int64_t days) {
+    const Wide perPrincipal = Wide(rate) * days;
     switch (unit) {
-        case RateUnit::PercentPerDay:
-            numerator *= principal;
-            divisor = 100 * kMicros;
-            break;
+        case RateUnit::PercentPerDay: return roundedDiv<100 * kMicros>(perPrincipal * principal);
         case RateUnit::PercentPerYear:
-            numerator *= principal;
-            divisor = 36'500 * kMicros;
-            break;
-        case RateUnit::PermillePerDay:
-            numerator *= principal;
-            divisor = 1'000 * kMicros;
-            break;
+            return roundedDiv<36'500 * kMicros>(perPrincipal * principal);
+        case RateUnit::PermillePerDay: return roundedDiv<1'000 * kMicros>(perPrincipal * principal);
         case RateUnit::PermillePerYear:
-            numerator *= principal;
-            divisor = 365'000 * kMicros;
-            break;
-        case RateUnit::SumPerDay: divisor = kMicros / 100; break;
-        case RateUnit::SumPerYear: divisor = 365 * kMicros / 100; break;
+            return roundedDiv<365'000 * kMicros>(perPrincipal * principal);
+        case RateUnit::SumPerDay: return roundedDiv<kMicros / 100>(perPrincipal);
+        case RateUnit::SumPerYear: return roundedDiv<365 * kMicros / 100>(perPrincipal);
     }
-    // Most products fit 64 bits, where the division costs a fraction of a 128-bit one.
-    constexpr Wide kNarrow = Wide{1} << 62;
-    if (numerator < kNarrow && divisor < kNarrow) {
-        const auto narrow = static_cast<std::uint64_t>(numerator);
-        const auto by = static_cast<std::uint64_t>(divisor);
-        return (2 * narrow + by) / (2 * by);
-    }
-    return (2 * numerator + divisor) / (2 * divisor);
+    return roundedDiv<1>(perPrincipal);  // no unit the program knows: never from a file
 }
 
 // A statutory rate is hundredths of a percent per year; the formulas take millionths.
@@ -91,14 +84,20 @@ static_assert(kContractual == PeriodRate::kContractual);
 // for it to arrive in time, near enough for it to be still cached when it is used.
 constexpr std::size_t kLookAhead = 16;
 
-// One period as the engine cuts it, with its invoice. The periods of all invoices go into one
-// list in the order they are cut, which is the order of the payment days, and are put invoice
-// by invoice only at the end. A period carries everything the statement shows of it, so that
-// putting it in place reads nothing else: the invoices it belongs to are scattered by then.
+// One period as the engine cuts it. The periods of all invoices go into one list in the order
+// they are cut, which is the order of the payment days; each invoice chains its own, and they
+// are put invoice by invoice only at the end, when the statement is written in one sweep. The
+// rate's value and unit are the invoice's own or its statutory basis's, so the cut does not
+// carry them: two cuts fill one cache line.
 struct Cut {
-    Period period;  // its rate's statutory basis still into Engine::m_statutory
-    Position invoice = 0;
+    std::int32_t from = 0;  // days since 1 Jan 1970, both included
+    std::int32_t to = 0;
+    Money principal = 0;
+    Money interest = 0;
+    Position statutory = kContractual;  // into Engine::m_statutory
+    Position next = kNone;              // the invoice's next cut
 };
+static_assert(sizeof(Cut) == 32);
 
 // What the payments' loop needs of an invoice, and nothing else, in one cache line: a large
 // account's payments jump between thousands of invoices, and each jump reads one line. The
@@ -109,12 +108,14 @@ struct InvoiceState {
     Money principal = 0;
     Money interestAccrued = 0;  // kept within kMaxFigure as it grows
     Money interestPaid = 0;
-    Money costsPaid = 0;
-    RateMicros rateValue = 0;  // a contractual rate
+    RateMicros rateValue = 0;    // a contractual rate
+    std::int32_t costsPaid = 0;  // never more than the recovery costs
     // A statutory rate of a fixed regime for the whole delay, or of a regime that follows the
     // half-years the rate of the first one: into Engine::m_statutory.
     Position statutory = kContractual;
-    Position periodCount = 0;
+    // The invoice's periods, chained through Engine::m_cuts.
+    Position firstCut = kNone;
+    Position lastCut = kNone;
     RateUnit rateUnit = RateUnit::PercentPerYear;
     bool halfYearly = false;
     bool dueDateIsDelayDay = false;  // the account's offset "1"
@@ -127,22 +128,22 @@ struct InvoiceState {
     // The first day of interest.
     sys_days firstDay() const { return dueDateIsDelayDay ? dueDay() : firstDelayDay(); }
     sys_days next() const { return sys_days{days{nextDay}}; }
-    void setNext(sys_days day) {
-        nextDay = static_cast<std::int32_t>(day.time_since_epoch().count());
-    }
+    void setNext(sys_days day) { nextDay = dayNumber(day); }
     Money costs() const { return costsClaimed ? kRecoveryCosts : 0; }
 
-    Wide unpaid() const {
-        return Wide(costs() - costsPaid) + interestAccrued - interestPaid + principal;
+    // Nothing is paid beyond what is owed, so every part of the debt is settled exactly when
+    // their sum is: no wide sum needs to be formed for each payment.
+    bool paidInFull() const {
+        return principal == 0 && interestPaid == interestAccrued && costsPaid == costs();
+    }
+
+    // Usable dates lie within ±3 million days of 1970: 32 bits hold them.
+    static std::int32_t dayNumber(sys_days day) {
+        return static_cast<std::int32_t>(day.time_since_epoch().count());
     }
 };
 static_assert(sizeof(InvoiceState) <= 64);
-
-// The rate that runs after "ke dni" and the interest of one more day, while principal remains.
-struct Running {
-    Position statutory = kContractual;
-    Money interestPerFurtherDay = 0;
-};
+static_assert(kRecoveryCosts <= std::numeric_limits<std::int32_t>::max());
 
 // Invoice numbers to their indices: open addressing over one array, so that an account of
 // 100 000 invoices costs one allocation rather than one per invoice, and a look-up compares
@@ -157,8 +158,12 @@ public:
         m_mask = size - 1;
     }
 
+    // FNV-1a, folded so that its high bits reach the slot: numbers are short, and linear
+    // probing forgives a plain hash where a library's hash would cost a call per number.
     static std::size_t hashOf(std::string_view number) {
-        return std::hash<std::string_view>{}(number);
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char c : number) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
     }
 
     // Asks the processor for the slot a look-up of `hash` starts at, a few look-ups ahead: on a
@@ -203,35 +208,77 @@ private:
     std::size_t m_mask = 0;
 };
 
-// Sorts `items` by the day `dayOf` gives, keeping the order they come in within a day. Two
-// counting passes of 11 bits each cover every usable date (fewer than 2^22 days), so a large
-// account costs linear time where a comparison sort would grow by a logarithm and jump about
-// memory as it goes.
-template <typename Item, typename DayOf>
-void sortByDay(std::vector<Item> &items, DayOf dayOf) {
-    if (items.size() < 2) return;
-    sys_days low = dayOf(items.front()), high = low;
-    for (const Item &item : items) {
-        low = std::min(low, dayOf(item));
-        high = std::max(high, dayOf(item));
+// The days of a list as it is read: their range, whether they already come in order, and how
+// many fall on each day counted modulo kSpan. A list whose days span fewer than kSpan days (a
+// ledger's payments of a year or two) is then sorted in one pass that writes every item once.
+class DayCounts {
+public:
+    static constexpr int kBits = 11;
+    static constexpr std::uint32_t kSpan = std::uint32_t{1} << kBits;
+
+    void add(std::int32_t day) {
+        if (m_count == 0) m_low = m_high = m_last = day;
+        m_low = std::min(m_low, day);
+        m_high = std::max(m_high, day);
+        m_inOrder = m_inOrder && day >= m_last;
+        m_last = day;
+        ++m_counts[bucket(day)];
+        ++m_count;
     }
-    const auto range = static_cast<std::uint64_t>((high - low).count());
-    constexpr int kBits = 11;
-    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-    std::vector<Item> sorted(items.size());
-    for (int shift = 0; (range >> shift) != 0; shift += kBits) {
-        auto bucket = [&](const Item &item) {
-            return (static_cast<std::uint64_t>((dayOf(item) - low).count()) >> shift) &
-                   (kBuckets - 1);
-        };
-        std::array<std::size_t, kBuckets> start{};
-        for (const Item &item : items) ++start[bucket(item)];
-        std::size_t sum = 0;
-        for (std::size_t &at : start) sum += std::exchange(at, sum);
-        for (const Item &item : items) sorted[start[bucket(item)]++] = item;
-        items.swap(sorted);
+
+    bool inOrder() const { return m_inOrder; }
+
+    // Sorts `items`, counted here one by one as they were added, by the day `dayOf` gives,
+    // keeping the order they come in within a day. Returns `items` or `scratch`, whichever
+    // holds them sorted.
+    template <typename Item, typename DayOf>
+    Item *sort(Item *items, Item *scratch, DayOf dayOf) const {
+        if (m_inOrder) return items;
+        const auto range = static_cast<std::uint64_t>(std::int64_t{m_high} - m_low);
+        if (range < kSpan) {
+            std::array<std::uint32_t, kSpan> start;
+            std::uint32_t sum = 0;
+            for (std::uint32_t k = 0; k < kSpan; ++k) {
+                const std::uint32_t at = bucket(m_low + static_cast<std::int32_t>(k));
+                start[at] = sum;
+                sum += m_counts[at];
+            }
+            for (std::size_t k = 0; k < m_count; ++k) {
+                scratch[start[bucket(dayOf(items[k]))]++] = items[k];
+            }
+            return scratch;
+        }
+        // Wider: passes of kBits bits each over the day's distance from the lowest cover every
+        // usable date (fewer than 2^22 days) in linear time, where a comparison sort would grow
+        // by a logarithm and jump about memory as it goes.
+        for (int shift = 0; (range >> shift) != 0; shift += kBits) {
+            auto bucketOf = [&](const Item &item) {
+                return (static_cast<std::uint64_t>(std::int64_t{dayOf(item)} - m_low) >> shift) &
+                       (kSpan - 1);
+            };
+            std::array<std::uint32_t, kSpan> start{};
+            for (std::size_t k = 0; k < m_count; ++k) ++start[bucketOf(items[k])];
+            std::uint32_t sum = 0;
+            for (std::uint32_t &at : start) sum += std::exchange(at, sum);
+            for (std::size_t k = 0; k < m_count; ++k)
+                scratch[start[bucketOf(items[k])]++] = items[k];
+            std::swap(items, scratch);
+        }
+        return items;
     }
-}
+
+private:
+    static std::uint32_t bucket(std::int32_t day) {
+        return static_cast<std::uint32_t>(day) & (kSpan - 1);
+    }
+
+    std::array<std::uint32_t, kSpan> m_counts{};
+    std::size_t m_count = 0;
+    std::int32_t m_low = 0;
+    std::int32_t m_high = 0;
+    std::int32_t m_last = 0;
+    bool m_inOrder = true;
+};
 
 class Engine {
 public:
@@ -242,32 +289,53 @@ public:
 private:
     // A payment as the loop takes it: what the loop needs travels with it through the sort, so
     // that the loop reads the payments in one sweep rather than jumping about the account's list.
+    // Nothing here is set before it is written: the lists of them are not cleared first.
     struct Due {
-        sys_days day;
+        Money amount;
+        std::int32_t day;
         Position position;  // in the account's list
         Position named;     // the invoice the payment names, or kNone
-        Money amount;
-    };
-    struct ByDueDate {
-        sys_days due;
-        Position invoice;
     };
     // Where a payment's parts lie in m_parts.
     struct PartsOf {
-        Position first = 0;
-        Position count = 0;
+        Position first;
+        Position count;
     };
 
     bool validate();
-    bool accrue(Position index, sys_days day);
-    bool credit(Position index, sys_days day, Money &left);
+    // Cuts the invoice's interest into periods up to and including `day`. Most calls find
+    // nothing to cut (a payment's invoice was cut on the same day), and they stay here.
+    bool accrue(Position index, sys_days day) {
+        const InvoiceState &state = m_states[index];
+        const std::int32_t number = InvoiceState::dayNumber(day);
+        // The days before nextDay are cut already, and a day before the first day of interest
+        // is one of them.
+        if (number < state.nextDay && (state.costsArisen || day < state.firstDay())) return true;
+        return cut(index, day);
+    }
+    bool cut(Position index, sys_days day);
+    bool credit(Position index, sys_days day, Money &left) {
+        if (!accrue(index, day)) return false;
+        take(index, left);
+        return true;
+    }
+    void take(Position index, Money &left);
     bool creditUnnamed(sys_days day, Money &left);
+    // Most rates stay the same for the whole delay, and are answered here.
     bool rateOn(Position index, sys_days day, sys_days until, Position &statutory,
-                std::optional<sys_days> &next);
+                std::optional<sys_days> &next) {
+        const InvoiceState &state = m_states[index];
+        next.reset();
+        statutory = state.statutory;
+        return !state.halfYearly || halfYearlyRateOn(index, day, until, statutory, next);
+    }
+    bool halfYearlyRateOn(Position index, sys_days day, sys_days until, Position &statutory,
+                          std::optional<sys_days> &next);
     bool statutoryOn(Position index, sys_days day, Position &statutory);
     // A rate's value and unit, without the statutory rate's basis.
     std::pair<RateMicros, RateUnit> rateOf(const InvoiceState &state, Position statutory) const;
-    PeriodRate periodRate(const InvoiceState &state, Position statutory) const;
+    // The statement's place for a statutory rate the engine uses, given on first use.
+    Position keep(Position statutory);
 
     // Asks for an invoice's state ahead of its use, where the loop would otherwise wait for it.
     void prefetchState(std::size_t index) const {
@@ -292,13 +360,27 @@ private:
     const RateTable &m_rates;
     sys_days m_asOf;
     std::vector<InvoiceState> m_states;
-    std::vector<ByDueDate> m_byDueDate;  // the order unnamed payments go in
-    std::size_t m_nextUnpaid = 0;        // into m_byDueDate: the ones before are paid in full
+    DayCounts m_dues;  // of the invoices, as they are checked
+    // The invoices in the order unnamed payments go in: by due date, in the account's order
+    // within a day.
+    std::unique_ptr<Position[]> m_byDueDate;
+    std::unique_ptr<Position[]> m_byDueDateScratch;
+    const Position *m_unnamedOrder = nullptr;
+    std::size_t m_nextUnpaid = 0;  // into m_unnamedOrder: the ones before are paid in full
     NumberIndex m_byNumber;
-    // The payments to take, read once from the account as they are checked; and the ones dated
-    // after "ke dni", which are not counted.
-    std::vector<Due> m_order;
+    // The payments to take, read once from the account as they are checked, and sorted by day;
+    // and the ones dated after "ke dni", which are not counted.
+    std::unique_ptr<Due[]> m_taken;
+    std::unique_ptr<Due[]> m_takenScratch;
+    std::size_t m_takenCount = 0;
+    const Due *m_order = nullptr;
+    DayCounts m_paymentDays;
     std::vector<Position> m_afterAsOf;
+    // For each payment in the account's order, written once: when it is checked if it is not
+    // taken, else when it is taken. A small list written out of order, so that the statement's
+    // larger one is written in order.
+    std::unique_ptr<PartsOf[]> m_partsOf;
+    std::vector<std::pair<Position, Money>> m_overpaid;  // the payments that exceeded every debt
     std::vector<Cut> m_cuts;
     std::vector<PaymentPart> m_parts;  // in the order the payments are taken
     // Every statutory rate the account meets, once: an account's invoices share a few due dates
@@ -306,6 +388,10 @@ private:
     // not once per period. Keyed by the due date and the half-year the rate is for.
     std::vector<StatutoryRate> m_statutory;
     std::unordered_map<std::int64_t, Position> m_statutoryFound;
+    // The statement keeps the statutory rates its periods and running rates bear, each once, in
+    // the order they are first met; the engine also looks up rates it only compares.
+    std::vector<Position> m_kept;  // for each of m_statutory: its place in m_keptRates or kNone
+    std::vector<StatutoryRate> m_keptRates;
     std::optional<Refusal> m_refusal;
 };
 
@@ -344,9 +430,9 @@ bool Engine::validate() {
             (invoice.rate.value < 0 || invoice.rate.value > kMaxRateMicros)) {
             return refuseInvoice(i, "sazba leží mimo 0 až 999 999,999999");
         }
-        // Usable dates lie within ±3 million days of 1970: 32 bits hold them.
         InvoiceState &state = m_states.emplace_back();
-        state.due = static_cast<std::int32_t>(sys_days{invoice.dueDate}.time_since_epoch().count());
+        state.due = InvoiceState::dayNumber(sys_days{invoice.dueDate});
+        m_dues.add(state.due);
         state.dueDateIsDelayDay = account.dueDateIsDelayDay;
         state.setNext(state.firstDay());
         state.principal = invoice.amount;
@@ -359,7 +445,9 @@ bool Engine::validate() {
             state.halfYearly = changesEveryHalfYear(m_statutory[state.statutory]);
         }
     }
-    m_order.reserve(account.payments.size());
+    // Due records are written before they are read: allocated without being cleared.
+    m_taken.reset(new Due[account.payments.size()]);
+    m_partsOf.reset(new PartsOf[account.payments.size()]);
     const auto paymentHash = [&](std::size_t p) {
         if (p >= account.payments.size() || !account.payments[p].invoice) return;
         const std::size_t hash = NumberIndex::hashOf(*account.payments[p].invoice);
@@ -389,19 +477,34 @@ bool Engine::validate() {
             named = *found;
         }
         const sys_days day{payment.date};
-        if (day > m_asOf) {
-            m_afterAsOf.push_back(p);
-        } else if (payment.amount != 0) {  // it credits nothing, so it closes no period either
-            m_order.push_back(Due{day, p, named, payment.amount});
+        if (day <= m_asOf && payment.amount != 0) {
+            const std::int32_t number = InvoiceState::dayNumber(day);
+            m_taken[m_takenCount++] = Due{payment.amount, number, p, named};
+            m_paymentDays.add(number);
+        } else {  // a payment of nothing credits nothing, so it closes no period either
+            if (day > m_asOf) m_afterAsOf.push_back(p);
+            m_partsOf[p] = PartsOf{0, 0};
         }
     }
     // Payments of one day are taken in the order listed.
-    sortByDay(m_order, [](const Due &due) { return due.day; });
-    m_byDueDate.resize(m_states.size());
-    for (Position i = 0; i < m_states.size(); ++i) {
-        m_byDueDate[i] = ByDueDate{m_states[i].dueDay(), i};
+    m_order = m_taken.get();
+    if (!m_paymentDays.inOrder()) {
+        m_takenScratch.reset(new Due[m_takenCount]);
+        m_order = m_paymentDays.sort(m_taken.get(), m_takenScratch.get(),
+                                     [](const Due &due) { return due.day; });
     }
-    sortByDay(m_byDueDate, [](const ByDueDate &entry) { return entry.due; });
+    // Without a payment nothing is credited, and the order is not needed.
+    if (m_takenCount != 0) {
+        const std::size_t count = m_states.size();
+        m_byDueDate.reset(new Position[count]);
+        for (Position i = 0; i < count; ++i) m_byDueDate[i] = i;
+        m_unnamedOrder = m_byDueDate.get();
+        if (!m_dues.inOrder()) {
+            m_byDueDateScratch.reset(new Position[count]);
+            m_unnamedOrder = m_dues.sort(m_byDueDate.get(), m_byDueDateScratch.get(),
+                                         [this](Position i) { return m_states[i].due; });
+        }
+    }
     return true;
 }
 
@@ -423,6 +526,7 @@ bool Engine::statutoryOn(Position index, sys_days day, Position &statutory) {
     if (!found.ok()) return refuseInvoice(index, rateUnknownReason(*found.unknown));
     statutory = static_cast<Position>(m_statutory.size());
     m_statutory.push_back(std::move(*found.rate));
+    m_kept.push_back(kNone);
     m_statutoryFound.emplace(key, statutory);
     return true;
 }
@@ -430,12 +534,9 @@ bool Engine::statutoryOn(Position index, sys_days day, Position &statutory) {
 // The rate of invoice `index` on `day`, and the first later day up to `until` it changes on
 // (none: it stays). Half-years after `until` are not looked at: a delay paid off long ago must
 // not need rates the table does not have yet.
-bool Engine::rateOn(Position index, sys_days day, sys_days until, Position &statutory,
-                    std::optional<sys_days> &next) {
+bool Engine::halfYearlyRateOn(Position index, sys_days day, sys_days until, Position &statutory,
+                              std::optional<sys_days> &next) {
     const InvoiceState &state = m_states[index];
-    next.reset();
-    statutory = state.statutory;
-    if (!state.halfYearly) return true;
     if (!statutoryOn(index, day, statutory)) return false;
     const int value = m_statutory[statutory].rate;
     // A half-year whose repo rate gives the same rate is no change: the period runs on.
@@ -459,13 +560,16 @@ std::pair<RateMicros, RateUnit> Engine::rateOf(const InvoiceState &state,
             RateUnit::PercentPerYear};
 }
 
-PeriodRate Engine::periodRate(const InvoiceState &state, Position statutory) const {
-    const auto [value, unit] = rateOf(state, statutory);
-    return PeriodRate{value, unit, statutory};
+Position Engine::keep(Position statutory) {
+    Position &at = m_kept[statutory];
+    if (at == kNone) {
+        at = static_cast<Position>(m_keptRates.size());
+        m_keptRates.push_back(m_statutory[statutory]);
+    }
+    return at;
 }
 
-// Cuts the invoice's interest into periods up to and including `day`.
-bool Engine::accrue(Position index, sys_days day) {
+bool Engine::cut(Position index, sys_days day) {
     InvoiceState &state = m_states[index];
     if (day < state.firstDay()) return true;
     if (!state.costsArisen) {
@@ -488,26 +592,26 @@ bool Engine::accrue(Position index, sys_days day) {
         const Wide accrued = state.interestAccrued + interest;
         if (accrued > kMaxFigure) return refuseOverflow(index);
         state.interestAccrued = static_cast<Money>(accrued);
-        m_cuts.push_back(
-            Cut{Period{Date{from}, Date{to}, static_cast<int>(count), state.principal,
-                       PeriodRate{value, unit, statutory}, static_cast<Money>(interest)},
-                index});
-        ++state.periodCount;
+        const auto at = static_cast<Position>(m_cuts.size());
+        m_cuts.push_back(Cut{InvoiceState::dayNumber(from), InvoiceState::dayNumber(to),
+                             state.principal, static_cast<Money>(interest), statutory, kNone});
+        (state.lastCut == kNone ? state.firstCut : m_cuts[state.lastCut].next) = at;
+        state.lastCut = at;
+        // The statement lists its statutory rates in the order the periods are cut.
+        if (statutory != kContractual) keep(statutory);
         state.setNext(to + days{1});
     }
     return true;
 }
 
-// Credits what is `left` of a payment to one invoice: costs, then interest accrued up to and
-// including the payment day, then principal. Before the first day of interest only the
-// principal exists.
-bool Engine::credit(Position index, sys_days day, Money &left) {
-    if (!accrue(index, day)) return false;
+// Credits what is `left` of a payment to one invoice, accrued up to the payment day: costs, then
+// interest, then principal. Before the first day of interest only the principal exists.
+void Engine::take(Position index, Money &left) {
     InvoiceState &state = m_states[index];
     PaymentPart part{index, 0, 0, 0};
     part.costs = std::min(left, state.costs() - state.costsPaid);
     left -= part.costs;
-    state.costsPaid += part.costs;
+    state.costsPaid += static_cast<std::int32_t>(part.costs);
     part.interest = std::min(left, state.interestAccrued - state.interestPaid);
     left -= part.interest;
     state.interestPaid += part.interest;
@@ -515,21 +619,20 @@ bool Engine::credit(Position index, sys_days day, Money &left) {
     left -= part.principal;
     state.principal -= part.principal;
     if (part.costs != 0 || part.interest != 0 || part.principal != 0) m_parts.push_back(part);
-    return true;
 }
 
 // An invoice paid in full stays paid: with no principal it bears no interest, and costs arise
 // only on an invoice that still has principal on its first day of interest. So the invoices
 // passed over here are never looked at again.
 bool Engine::creditUnnamed(sys_days day, Money &left) {
-    while (left > 0 && m_nextUnpaid < m_byDueDate.size()) {
-        const Position index = m_byDueDate[m_nextUnpaid].invoice;
+    while (left > 0 && m_nextUnpaid < m_states.size()) {
+        const Position index = m_unnamedOrder[m_nextUnpaid];
         if (!accrue(index, day)) return false;
-        if (m_states[index].unpaid() == 0) {
+        if (m_states[index].paidInFull()) {
             ++m_nextUnpaid;
             continue;
         }
-        if (!credit(index, day, left)) return false;
+        take(index, left);
     }
     return true;
 }
@@ -538,108 +641,95 @@ StatementResult Engine::run() {
     if (!validate()) return StatementResult{std::nullopt, m_refusal};
     const Account &account = m_account;
     Statement statement;
-    statement.payments.resize(account.payments.size());
-
-    for (const Position p : m_afterAsOf) statement.payments[p].counted = false;
 
     // Most invoices end with a few periods. A payment's parts all pay their invoices in full
     // but its last, and an invoice once paid in full stays so: there are at most as many parts
     // as payments and invoices together, and the list never moves as it grows.
     m_cuts.reserve(3 * account.invoices.size());
-    m_parts.reserve(m_order.size() + m_states.size());
-    std::vector<PartsOf> partsOf(account.payments.size());
+    m_parts.reserve(m_takenCount + m_states.size());
     Wide overpayment = 0;
-    for (std::size_t k = 0; k < m_order.size(); ++k) {
+    for (std::size_t k = 0; k < m_takenCount; ++k) {
         const Due &due = m_order[k];
         // The invoice a later payment names is fetched while this one is credited.
-        if (k + kLookAhead < m_order.size()) {
-            prefetchState(m_order[k + kLookAhead].named);
-        }
+        if (k + kLookAhead < m_takenCount) prefetchState(m_order[k + kLookAhead].named);
         const auto first = static_cast<Position>(m_parts.size());
+        const sys_days day{days{due.day}};
         Money left = due.amount;
-        if (due.named != kNone && !credit(due.named, due.day, left)) {
+        if (due.named != kNone && !credit(due.named, day, left)) {
             return StatementResult{std::nullopt, m_refusal};
         }
-        if (!creditUnnamed(due.day, left)) return StatementResult{std::nullopt, m_refusal};
-        partsOf[due.position] = PartsOf{first, static_cast<Position>(m_parts.size()) - first};
-        if (left != 0) statement.payments[due.position].overpayment = left;
+        if (!creditUnnamed(day, left)) return StatementResult{std::nullopt, m_refusal};
+        m_partsOf[due.position] = PartsOf{first, static_cast<Position>(m_parts.size()) - first};
+        if (left != 0) m_overpaid.emplace_back(due.position, left);
         overpayment += left;
     }
-
-    // Every invoice up to "ke dni", and what runs after it.
-    std::vector<Running> running(m_states.size());
-    for (Position i = 0; i < m_states.size(); ++i) {
-        prefetchState(i + kLookAhead);
-        if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
-        const InvoiceState &state = m_states[i];
-        if (state.principal == 0) continue;
-        std::optional<sys_days> next;
-        const sys_days day = std::max(m_asOf, state.firstDay());
-        if (!rateOn(i, day, day, running[i].statutory, next)) {
-            return StatementResult{std::nullopt, m_refusal};
-        }
-        const auto [value, unit] = rateOf(state, running[i].statutory);
-        const Wide perDay = interestFor(state.principal, value, unit, 1);
-        if (perDay > kMaxFigure) {
-            refuseOverflow(i);
-            return StatementResult{std::nullopt, m_refusal};
-        }
-        running[i].interestPerFurtherDay = static_cast<Money>(perDay);
+    statement.payments.reserve(account.payments.size());
+    for (std::size_t p = 0; p < account.payments.size(); ++p) {
+        statement.payments.push_back(
+            PaymentStatement{true, Slice{m_partsOf[p].first, m_partsOf[p].count}, 0});
     }
-
+    for (const Position p : m_afterAsOf) statement.payments[p].counted = false;
+    for (const auto &[p, left] : m_overpaid) statement.payments[p].overpayment = left;
     // The payments' parts stay in the order the payments were taken: each payment's lie
     // together, and its slice finds them.
-    for (std::size_t p = 0; p < partsOf.size(); ++p) {
-        statement.payments[p].parts = Slice{partsOf[p].first, partsOf[p].count};
-    }
     statement.parts = std::move(m_parts);
 
-    // The periods were cut in the order of the payment days; each invoice's are put together,
-    // in one pass that writes every period once.
-    statement.periods.resize(m_cuts.size());
-    std::vector<Position> next(m_states.size());
-    for (Position i = 0, sum = 0; i < m_states.size(); ++i) {
-        next[i] = sum;
-        sum += m_states[i].periodCount;
-    }
-    // The statement keeps the statutory rates its periods and running rates bear, each once, in
-    // the order they are first met; the engine also looked up rates it only compared.
-    std::vector<Position> kept(m_statutory.size(), kNone);
-    const auto keep = [&](PeriodRate rate) {
-        if (!rate.isStatutory()) return rate;
-        Position &at = kept[rate.statutory];
-        if (at == kNone) {
-            at = static_cast<Position>(statement.statutoryRates.size());
-            statement.statutoryRates.push_back(m_statutory[rate.statutory]);
-        }
-        rate.statutory = at;
-        return rate;
-    };
-    {
-        for (std::size_t k = 0; k < m_cuts.size(); ++k) {
-            if (k + kLookAhead < m_cuts.size()) {
-                const char *at = reinterpret_cast<const char *>(
-                    &statement.periods[next[m_cuts[k + kLookAhead].invoice]]);
-                __builtin_prefetch(at, 1);
-                __builtin_prefetch(at + sizeof(Period) - 1, 1);
-            }
-            const Cut &cut = m_cuts[k];
-            Period &period = statement.periods[next[cut.invoice]++];
-            period = cut.period;
-            period.rate = keep(period.rate);
-        }
-    }
-
-    Totals totals;
+    // Every invoice up to "ke dni", what runs after it, and its figures, in one sweep: its
+    // periods, cut in the order of the payment days, are put together here, each written once.
+    // A statutory running rate keeps the engine's place of it until every period is cut.
     Wide principal = 0, interest = 0, costs = 0;
-    // Each invoice's figures are written once, here: a list sized up front would be cleared
-    // first and written again, twice the memory traffic on a large account.
+    const std::int32_t asOfNumber = InvoiceState::dayNumber(m_asOf);
     statement.invoices.reserve(account.invoices.size());
-    for (Position i = 0, first = 0; i < account.invoices.size(); ++i) {
+    statement.periods.reserve(m_cuts.size() + account.invoices.size());
+    for (Position i = 0; i < account.invoices.size(); ++i) {
+        prefetchState(i + kLookAhead);
+        // The periods cut while the payments were taken lie scattered: the first of an invoice
+        // a few ahead, whose state has arrived by now, is fetched.
+        if (i + kLookAhead / 2 < m_states.size()) {
+            const Position ahead = m_states[i + kLookAhead / 2].firstCut;
+            if (ahead != kNone) __builtin_prefetch(&m_cuts[ahead]);
+        }
+        if (!accrue(i, m_asOf)) return StatementResult{std::nullopt, m_refusal};
         const InvoiceState &state = m_states[i];
-        InvoiceStatement &out = statement.invoices.emplace_back();
-        out.periods = Slice{first, state.periodCount};
-        first += state.periodCount;
+        // The record starts as a copy of an empty one: clearing it in place costs a string
+        // instruction's start-up for each invoice.
+        static const InvoiceStatement kEmpty;
+        InvoiceStatement &out = statement.invoices.emplace_back(kEmpty);
+        if (state.principal > 0) {
+            Position statutory = kContractual;
+            std::optional<sys_days> next;
+            const sys_days day = std::max(m_asOf, state.firstDay());
+            if (!rateOn(i, day, day, statutory, next)) {
+                return StatementResult{std::nullopt, m_refusal};
+            }
+            const auto [value, unit] = rateOf(state, statutory);
+            const Wide perDay = interestFor(state.principal, value, unit, 1);
+            if (perDay > kMaxFigure) {
+                refuseOverflow(i);
+                return StatementResult{std::nullopt, m_refusal};
+            }
+            out.interestPerFurtherDay = static_cast<Money>(perDay);
+            out.runningRate = RunningRate{PeriodRate{value, unit, statutory}, state.halfYearly};
+        }
+        const auto first = static_cast<Position>(statement.periods.size());
+        for (Position c = state.firstCut; c != kNone;) {
+            const Cut &cut = m_cuts[c];
+            const auto [value, unit] = rateOf(state, cut.statutory);
+            const PeriodRate rate{
+                value, unit, cut.statutory == kContractual ? kContractual : m_kept[cut.statutory]};
+            // As the invoice's record: copied from an empty one, then written field by field.
+            static const Period kNoPeriod{};
+            Period &period = statement.periods.emplace_back(kNoPeriod);
+            period.from = Date{sys_days{days{cut.from}}};
+            // Every invoice still unpaid ends its last period on "ke dni".
+            period.to = cut.to == asOfNumber ? account.asOf : Date{sys_days{days{cut.to}}};
+            period.days = cut.to - cut.from + 1;
+            period.principal = cut.principal;
+            period.rate = rate;
+            period.interest = cut.interest;
+            c = cut.next;
+        }
+        out.periods = Slice{first, static_cast<Position>(statement.periods.size()) - first};
         out.interestAccrued = state.interestAccrued;
         out.interestPaid = state.interestPaid;
         out.interestRemaining = out.interestAccrued - out.interestPaid;
@@ -648,15 +738,21 @@ StatementResult Engine::run() {
         out.costsClaimed = state.costs();
         out.costsPaid = state.costsPaid;
         out.costsRemaining = out.costsClaimed - state.costsPaid;
-        if (state.principal > 0) {
-            out.interestPerFurtherDay = running[i].interestPerFurtherDay;
-            out.runningRate =
-                RunningRate{keep(periodRate(state, running[i].statutory)), state.halfYearly};
-        }
         principal += out.principalRemaining;
         interest += out.interestRemaining;
         costs += out.costsRemaining;
     }
+    // The running rates' statutory bases follow every period's in the statement's list.
+    if (!m_statutory.empty()) {
+        for (InvoiceStatement &out : statement.invoices) {
+            if (out.runningRate && out.runningRate->rate.isStatutory()) {
+                out.runningRate->rate.statutory = keep(out.runningRate->rate.statutory);
+            }
+        }
+    }
+    statement.statutoryRates = std::move(m_keptRates);
+
+    Totals totals;
     if (principal + interest + costs > kMaxFigure || overpayment > kMaxFigure) {
         return StatementResult{
             std::nullopt,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -419,6 +420,54 @@ TEST(Account, PaymentsGoToCostsThenInterestThenPrincipal) {
 }
 
 // ---- Several invoices ----------------------------------------------------------------------
+
+// Invoices and payments listed newest first are taken as if listed oldest first: by due date
+// and by payment day. Days weeks apart and days years apart (more than eight years across the
+// list) are ordered in different ways, and both must give the same account as the list in order.
+TEST(Account, ListedOrderDoesNotMatterAcrossAnySpanOfDays) {
+    const struct {
+        const char *name;
+        int apart;  // days between one invoice's due date and the next, and between payments
+    } cases[] = {{"weeks_apart", 20}, {"years_apart", 1'500}};
+    const RateTable rates = shippedTable();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const sys_days first{date(2010, 1, 15)};
+        Account inOrder;
+        inOrder.asOf = Date{first + days{4 * c.apart}};
+        inOrder.claimRecoveryCosts = true;
+        for (int k = 0; k < 3; ++k) {
+            inOrder.invoices.push_back(invoice("F" + std::to_string(k),
+                                               Date{first + days{k * c.apart}}, 1'000'000,
+                                               kTenthPercentADay));
+            inOrder.payments.push_back(
+                payment(Date{first + days{k * c.apart + c.apart / 2}}, 600'000));
+        }
+        Account reversed = inOrder;
+        std::reverse(reversed.invoices.begin(), reversed.invoices.end());
+        std::reverse(reversed.payments.begin(), reversed.payments.end());
+        const Statement a = computed(inOrder, rates);
+        const Statement b = computed(reversed, rates);
+        ASSERT_EQ(a.invoices.size(), 3u);
+        ASSERT_EQ(b.invoices.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(periodsText(a, k), periodsText(b, 2 - k));
+            EXPECT_EQ(figuresText(a.invoices[k]), figuresText(b.invoices[2 - k]));
+            const auto partsA = a.partsOf(k), partsB = b.partsOf(2 - k);
+            ASSERT_EQ(partsA.size(), partsB.size());
+            for (std::size_t i = 0; i < partsA.size(); ++i) {
+                EXPECT_EQ(partsA[i].invoice, 2 - partsB[i].invoice);
+                EXPECT_EQ(partsA[i].costs, partsB[i].costs);
+                EXPECT_EQ(partsA[i].interest, partsB[i].interest);
+                EXPECT_EQ(partsA[i].principal, partsB[i].principal);
+            }
+        }
+        EXPECT_EQ(totalsText(a), totalsText(b));
+        // The oldest payment, listed last, paid the earliest due invoice, listed last too.
+        ASSERT_FALSE(b.partsOf(2).empty());
+        EXPECT_EQ(b.partsOf(2)[0].invoice, 2u);
+    }
+}
 
 // A: 10 000 due 31 Jan 2024, listed first; B: 5 000 due 15 Jan 2024; C: 2 000 due 15 Jan 2024,
 // listed after B. All at 0.1 % a day, computed to 31 Mar 2024.
