@@ -1,5 +1,8 @@
 #include "platform/heap.h"
 
+// Any C library header says which C library this is; without one, __GLIBC__ is not yet defined
+// and the settings below would silently not be made.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +17,7 @@
 
 #include "core/daycount.h"
 #include "platform/desktop.h"
+#include "platform/heap.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/printinglibrary.h"
@@ -212,6 +219,25 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderReportsTheFailedWrite) {
     EXPECT_FALSE(SettingsStore::setPripocitat(QStringLiteral("0")));
     EXPECT_EQ(SettingsStore::pripocitat(), QStringLiteral("1"));
 }
+
+#if defined(__GLIBC__)
+// A large block, once freed, stays in the program's heap for the next computation of a large
+// account: it comes from the heap, not from a mapping of its own that freeing would unmap, and
+// freeing it hands nothing back to the system.
+TEST(Heap, KeepsFreedMemory) {
+    platform::keepFreedMemory();
+    constexpr std::size_t kSize = std::size_t{8} << 20;
+    const struct mallinfo2 before = mallinfo2();
+    char *volatile block = static_cast<char *>(std::malloc(kSize));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, kSize);
+    const struct mallinfo2 held = mallinfo2();
+    std::free(block);
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_EQ(held.hblkhd, before.hblkhd);
+    EXPECT_EQ(after.arena, held.arena);
+}
+#endif
 
 TEST(MessageBoxRecord, RecordsInsteadOfShowing) {
     MessageBox::clearRecord();
