@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -84,27 +85,36 @@ Account makeAccount(int invoices) {
     return account;
 }
 
+// The account computed once, before the timing: its statement, or none and the benchmark
+// skipped with the refusal.
+std::optional<Statement> computedOnce(benchmark::State &state, const Account &account) {
+    StatementResult once = computeStatement(account, rates());
+    if (!once.ok()) state.SkipWithError(once.refusal->reason.c_str());
+    return std::move(once.statement);
+}
+
+// The timed part: the account computed again and again, as many invoices each time.
+void timeStatements(benchmark::State &state, const Account &account) {
+    for (auto _ : state) {
+        StatementResult result = computeStatement(account, rates());
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_Statement(benchmark::State &state) {
     const Account account = makeAccount(static_cast<int>(state.range(0)));
-    const RateTable &table = rates();
     // The work per invoice, which must not grow with the account: periods and payment parts.
     {
-        const StatementResult once = computeStatement(account, table);
-        if (!once.ok()) {
-            state.SkipWithError(once.refusal->reason.c_str());
-            return;
-        }
-        const std::size_t periods = once.statement->periods.size();
-        const std::size_t parts = once.statement->parts.size();
+        const std::optional<Statement> once = computedOnce(state, account);
+        if (!once) return;
+        const std::size_t periods = once->periods.size();
+        const std::size_t parts = once->parts.size();
         const auto count = static_cast<double>(state.range(0));
         state.counters["periods"] = static_cast<double>(periods) / count;
         state.counters["parts"] = static_cast<double>(parts) / count;
     }
-    for (auto _ : state) {
-        StatementResult result = computeStatement(account, table);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeStatements(state, account);
 }
 BENCHMARK(BM_Statement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -115,13 +125,10 @@ BENCHMARK(BM_Statement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond
 // under the first ratio on the machine the benchmark runs on.
 void BM_StatementCopy(benchmark::State &state) {
     const Account account = makeAccount(static_cast<int>(state.range(0)));
-    const StatementResult once = computeStatement(account, rates());
-    if (!once.ok()) {
-        state.SkipWithError(once.refusal->reason.c_str());
-        return;
-    }
+    const std::optional<Statement> once = computedOnce(state, account);
+    if (!once) return;
     for (auto _ : state) {
-        Statement copy = *once.statement;
+        Statement copy = *once;
         benchmark::DoNotOptimize(copy);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -157,21 +164,13 @@ Account makeWindowAccount(int invoices) {
 // account, 10 000 invoices and 30 000 payments, this is the engine's share of one edit.
 void BM_StatementWindowAccount(benchmark::State &state) {
     const Account account = makeWindowAccount(static_cast<int>(state.range(0)));
-    const RateTable &table = rates();
     {
-        const StatementResult once = computeStatement(account, table);
-        if (!once.ok()) {
-            state.SkipWithError(once.refusal->reason.c_str());
-            return;
-        }
+        const std::optional<Statement> once = computedOnce(state, account);
+        if (!once) return;
         state.counters["parts"] =
-            static_cast<double>(once.statement->parts.size()) / static_cast<double>(state.range(0));
+            static_cast<double>(once->parts.size()) / static_cast<double>(state.range(0));
     }
-    for (auto _ : state) {
-        StatementResult result = computeStatement(account, table);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeStatements(state, account);
 }
 BENCHMARK(BM_StatementWindowAccount)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
