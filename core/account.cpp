@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 #include "core/datetext.h"
+#include "core/numberhash.h"
 
 namespace korvato::account {
 
@@ -158,13 +159,7 @@ public:
         m_mask = size - 1;
     }
 
-    // FNV-1a, folded so that its high bits reach the slot: numbers are short, and linear
-    // probing forgives a plain hash where a library's hash would cost a call per number.
-    static std::size_t hashOf(std::string_view number) {
-        std::uint64_t hash = 0xcbf29ce484222325;
-        for (const char c : number) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
-    }
+    static std::size_t hashOf(std::string_view number) { return invoiceNumberHash(number); }
 
     // Asks the processor for the slot a look-up of `hash` starts at, a few look-ups ahead: on a
     // large account the table does not fit the nearest cache, and every look-up would wait.

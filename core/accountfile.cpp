@@ -1,6 +1,7 @@
 #include "core/accountfile.h"
 
 #include "core/accountfilejson.h"
+#include "core/numberhash.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
@@ -611,12 +612,7 @@ public:
     }
 
 private:
-    // FNV-1a: numbers are short, and the table's linear probing forgives a plain hash.
-    static std::size_t hash(std::string_view text) {
-        std::uint64_t hash = 0xcbf29ce484222325;
-        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
-    }
+    static std::size_t hash(std::string_view text) { return invoiceNumberHash(text); }
     std::size_t mask() const { return m_slots.size() - 1; }
 
     void grow(const std::vector<Invoice> &invoices) {
@@ -678,7 +674,6 @@ public:
         for (std::size_t i = 0; i < known.size(); ++i) {
             if (sameKey(known[i].name, name)) {
                 m_key = static_cast<int>(i);
-                m_keyId = known[i].key;
                 break;
             }
         }
@@ -830,20 +825,21 @@ private:
             }
             return keep(m_keyName, value.start(), value.end());
         }
-        const std::string_view key = keysOf(frame.kind)[static_cast<std::size_t>(m_key)].name;
+        const KnownKey &known = keysOf(frame.kind)[static_cast<std::size_t>(m_key)];
         switch (frame.kind) {
-            case Kind::Root: return takeRoot(key, value);
-            case Kind::Creditor: return takeParty(m_account.creditor, key, value);
-            case Kind::Debtor: return takeParty(m_account.debtor, key, value);
-            case Kind::Invoice: return takeInvoice(key, value);
-            case Kind::Rate: return takeRate(key, value);
-            case Kind::Payment: return takePayment(key, value);
+            case Kind::Root: return takeRoot(known, value);
+            case Kind::Creditor: return takeParty(m_account.creditor, known, value);
+            case Kind::Debtor: return takeParty(m_account.debtor, known, value);
+            case Kind::Invoice: return takeInvoice(known, value);
+            case Kind::Rate: return takeRate(known, value);
+            case Kind::Payment: return takePayment(known, value);
             default: return true;
         }
     }
 
-    bool takeRoot(std::string_view key, const Value &value) {
-        switch (m_keyId) {
+    bool takeRoot(const KnownKey &known, const Value &value) {
+        const std::string_view key = known.name;
+        switch (known.key) {
             case Key::Format:
             case Key::Version:
                 // Judged by the first pass; a nested value only needs stepping over.
@@ -858,16 +854,16 @@ private:
                 if (value.type != Value::Type::Object) {
                     return fail(value.start(), path(key), "čeká se objekt {…}");
                 }
-                return push(m_keyId == Key::Creditor ? Kind::Creditor : Kind::Debtor,
+                return push(known.key == Key::Creditor ? Kind::Creditor : Kind::Debtor,
                             value.start());
             case Key::Invoices:
             case Key::Payments:
                 if (value.type != Value::Type::Array) {
                     return fail(value.start(), path(key),
-                                m_keyId == Key::Invoices ? "čeká se pole faktur […]"
-                                                         : "čeká se pole úhrad […]");
+                                known.key == Key::Invoices ? "čeká se pole faktur […]"
+                                                           : "čeká se pole úhrad […]");
                 }
-                return push(m_keyId == Key::Invoices ? Kind::Invoices : Kind::Payments,
+                return push(known.key == Key::Invoices ? Kind::Invoices : Kind::Payments,
                             value.start());
             case Key::AsOf: return takeDate(key, value, m_account.asOf);
             case Key::DueDateIsDelayDay: return takeBool(key, value, m_account.dueDateIsDelayDay);
@@ -875,17 +871,19 @@ private:
         }
     }
 
-    bool takeParty(Party &party, std::string_view key, const Value &value) {
-        std::string *field = m_keyId == Key::PartyName      ? &party.name
-                             : m_keyId == Key::PartyAddress ? &party.address
-                             : m_keyId == Key::PartyIco     ? &party.ico
-                                                            : &party.bankAccount;
+    bool takeParty(Party &party, const KnownKey &known, const Value &value) {
+        const std::string_view key = known.name;
+        std::string *field = known.key == Key::PartyName      ? &party.name
+                             : known.key == Key::PartyAddress ? &party.address
+                             : known.key == Key::PartyIco     ? &party.ico
+                                                              : &party.bankAccount;
         return takeText(key, value, *field, true);
     }
 
-    bool takeInvoice(std::string_view key, const Value &value) {
+    bool takeInvoice(const KnownKey &known, const Value &value) {
+        const std::string_view key = known.name;
         Invoice &invoice = m_account.invoices.back();
-        switch (m_keyId) {
+        switch (known.key) {
             case Key::InvoiceNumber: {
                 if (!takeText(key, value, invoice.number, false)) return false;
                 if (invoice.number.empty()) {
@@ -919,9 +917,10 @@ private:
                     "sazba je \"zakonna\" nebo objekt {\"hodnota\": \"…\", \"jednotka\": \"…\"}");
     }
 
-    bool takeRate(std::string_view key, const Value &value) {
+    bool takeRate(const KnownKey &known, const Value &value) {
+        const std::string_view key = known.name;
         InvoiceRate &rate = m_account.invoices.back().rate;
-        if (m_keyId == Key::RateValue) {
+        if (known.key == Key::RateValue) {
             std::int64_t micros = 0;
             if (!takeDecimal(key, value, 6, kMaxRateMicros, "sazba", micros)) return false;
             rate.value = micros;
@@ -945,10 +944,11 @@ private:
         return true;
     }
 
-    bool takePayment(std::string_view key, const Value &value) {
+    bool takePayment(const KnownKey &known, const Value &value) {
+        const std::string_view key = known.name;
         Payment &payment = m_account.payments.back();
-        if (m_keyId == Key::PaymentDate) return takeDate(key, value, payment.date);
-        if (m_keyId == Key::PaymentAmount) return takeAmount(key, value, payment.amount);
+        if (known.key == Key::PaymentDate) return takeDate(key, value, payment.date);
+        if (known.key == Key::PaymentAmount) return takeAmount(key, value, payment.amount);
         if (value.type == Value::Type::Null) return true;
         if (value.type != Value::Type::String) {
             return fail(value.start(), path(key), "čeká se text v uvozovkách");
@@ -1057,8 +1057,7 @@ private:
 
     Account m_account;
     std::vector<Frame> m_frames;
-    int m_key = -1;             // the known key whose value comes next, its place in keysOf, or -1
-    Key m_keyId = Key::Format;  // and which it is, when m_key is not -1
+    int m_key = -1;  // the known key whose value comes next, its place in keysOf, or -1
     std::string m_keyName;
     int m_skipDepth = 0;  // inside an unknown key's object or array
     std::size_t m_skipStart = 0;
