@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/windowaccount.h"
 #include "core/account.h"
 #include "core/accountfile.h"
 #include "core/numbers.h"
@@ -134,31 +135,6 @@ void BM_StatementCopy(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StatementCopy)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
-// The account window's large account: invoices at a contractual rate, due through a year, with
-// three unnamed payments each, the earliest due being paid off as the payments come.
-Account makeWindowAccount(int invoices) {
-    Account account;
-    account.creditor.name = "Dodavatel s.r.o.";
-    account.debtor.name = "Odběratel a.s.";
-    account.asOf = Date{year{2025}, December, day{31}};
-    const sys_days first{Date{year{2024}, January, day{1}}};
-    for (int i = 0; i < invoices; ++i) {
-        Invoice invoice;
-        invoice.number = "FA-" + std::to_string(i + 1);
-        invoice.dueDate = Date{first + days{i % 366}};
-        invoice.amount = 100'000 + (i % 97) * 1'234;
-        invoice.rate.statutory = false;
-        invoice.rate.value = 8'500'000;  // 8,5 % a year
-        invoice.rate.unit = RateUnit::PercentPerYear;
-        account.invoices.push_back(invoice);
-        for (int p = 0; p < 3; ++p) {
-            account.payments.push_back(
-                Payment{Date{first + days{i % 366 + 30 * (p + 1)}}, 20'000, std::nullopt});
-        }
-    }
-    return account;
-}
 
 // Every edit in the account window computes the whole account again: on the window's large
 // account, 10 000 invoices and 30 000 payments, this is the engine's share of one edit.

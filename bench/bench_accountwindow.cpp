@@ -16,12 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "accountwindow/accountwindow.h"
+#include "bench/windowaccount.h"
 #include "core/accountfile.h"
 #include "platform/heap.h"
 #include "platform/messagebox.h"
@@ -39,30 +39,9 @@ double median(std::vector<double> samples) {
 
 double micros(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1000.0; }
 
-// An account of `invoices` invoices due through 2024 and three payments each, assigned by law.
+// The window's large account of `invoices` invoices (or a small or empty one) as a file.
 QString writeAccount(const QString &dir, int invoices) {
-    using namespace std::chrono;
-    ka::Account account;
-    account.creditor.name = "Dodavatel s.r.o.";
-    account.debtor.name = "Odběratel a.s.";
-    account.asOf = year_month_day{year{2025}, December, day{31}};
-    const sys_days first{year_month_day{year{2024}, January, day{1}}};
-    for (int i = 0; i < invoices; ++i) {
-        ka::Invoice invoice;
-        invoice.number = "FA-" + std::to_string(i + 1);
-        invoice.dueDate = year_month_day{first + days{i % 366}};
-        invoice.amount = 100'000 + (i % 97) * 1'234;
-        invoice.rate.statutory = false;
-        invoice.rate.value = 8'500'000;  // 8,5 % a year
-        invoice.rate.unit = korvato::RateUnit::PercentPerYear;
-        account.invoices.push_back(invoice);
-        for (int p = 0; p < 3; ++p) {
-            ka::Payment payment;
-            payment.date = year_month_day{first + days{i % 366 + 30 * (p + 1)}};
-            payment.amount = 20'000;
-            account.payments.push_back(payment);
-        }
-    }
+    const ka::Account account = makeWindowAccount(invoices);
     const QString path = dir + QStringLiteral("/ucet-%1.korvato").arg(invoices);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
