@@ -860,7 +860,14 @@ void AccountWindow::recompute() {
             statutory ? platform::statutoryRateTable(&problemLines) : &none;
         korvato::account::StatementResult result;
         if (rates) {
-            result = korvato::account::computeStatement(current, *rates);
+            const std::pair revisions{m_invoices->scheduleRevision(),
+                                      m_payments->scheduleRevision()};
+            if (revisions != m_scheduleRevisions) {
+                m_scheduleRevisions = revisions;
+                ++m_scheduleKey;
+            }
+            result =
+                korvato::account::computeStatement(current, *rates, m_schedule, m_scheduleKey);
         } else {
             result.refusal =
                 korvato::account::Refusal{std::nullopt, problemLines.join(u' ').toStdString()};

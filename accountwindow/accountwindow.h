@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <utility>
 
 #include "core/account.h"
 
@@ -128,6 +129,11 @@ private:
     // The rows of both tables as values, kept by the tables; with the fields above them, the
     // account computed.
     korvato::account::Account m_entries;
+    // The payments as the last computation scheduled them, kept while the tables' changes leave
+    // them as they were (an invoice's amount, date or rate edited); the key changes with them.
+    korvato::account::PaymentSchedule m_schedule;
+    quint64 m_scheduleKey = 0;
+    std::pair<quint64, quint64> m_scheduleRevisions;
     QUndoStack *m_undo = nullptr;
     EntryTable *m_invoices = nullptr;
     EntryTable *m_payments = nullptr;

@@ -40,10 +40,16 @@ void StatementModel::show(const korvato::account::Account &account,
         endResetModel();
         return;
     }
-    take();
-    // The views learn of every invoice whose periods changed in number, the rest is repainted.
+    m_result = std::move(result);
+    // One sweep: the numbers and principals taken where they changed, and the views told of
+    // every invoice whose periods changed in number; the rest is repainted.
     for (int i = 0; i < invoices; ++i) {
-        int &shown = m_periodCounts[static_cast<std::size_t>(i)];
+        const auto at = static_cast<std::size_t>(i);
+        const korvato::account::Invoice &invoice = account.invoices[at];
+        InvoiceRow &row = m_invoices[at];
+        if (row.number != invoice.number) row.number = invoice.number;
+        row.principal = invoice.amount;
+        int &shown = m_periodCounts[at];
         const int now = periodCount(i);
         if (now < shown) {
             beginRemoveRows(index(i, 0), now, shown - 1);

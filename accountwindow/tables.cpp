@@ -254,8 +254,14 @@ void EntryTable::assign(int row, const QStringList &given) {
 void EntryTable::setText(int row, int column, const QString &text) {
     QStringList texts = this->row(row);
     texts[column] = text;
+    const bool wasEmpty = isEmptyRow(row);
+    const std::string number = isInvoices() ? m_invoiceValues[std::size_t(row)].number : "";
     count(row, -1);
     assign(row, texts);
+    if (!isInvoices() || isEmptyRow(row) != wasEmpty ||
+        m_invoiceValues[std::size_t(row)].number != number) {
+        ++m_scheduleRevision;
+    }
     // The whole row: an empty rate or invoice cell shows its word once the row has an entry.
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit textsChanged();
@@ -263,6 +269,7 @@ void EntryTable::setText(int row, int column, const QString &text) {
 
 void EntryTable::insertEntries(int at, const QList<QStringList> &rows) {
     if (rows.isEmpty()) return;
+    ++m_scheduleRevision;
     const auto added = static_cast<std::size_t>(rows.size());
     beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
     std::vector<Row> blank(added);
@@ -279,6 +286,7 @@ void EntryTable::insertEntries(int at, const QList<QStringList> &rows) {
 }
 
 QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
+    ++m_scheduleRevision;
     QList<QStringList> removed;
     removed.reserve(rows.size());
     for (int row : rows) {
@@ -306,6 +314,7 @@ QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
 }
 
 void EntryTable::clearRows() {
+    ++m_scheduleRevision;
     m_rows.clear();
     if (isInvoices()) {
         m_invoiceValues.clear();

@@ -108,6 +108,11 @@ public:
     // The first invalid cell in reading order, or an invalid index.
     QModelIndex firstProblem() const;
 
+    // Counts the changes the account's payments depend on as the engine schedules them: of the
+    // payments every change; of the invoices a change of the rows, of a number, or of which rows
+    // are empty (an empty row is left out of the account, and the rest move up).
+    quint64 scheduleRevision() const { return m_scheduleRevision; }
+
 signals:
     // Any change of the texts: an edit, an undo, a load.
     void textsChanged();
@@ -137,6 +142,7 @@ private:
     int m_emptyRows = 0;
     int m_invalidRows = 0;
     QHash<quint64, QString> m_problems;  // found by the window
+    quint64 m_scheduleRevision = 0;
 };
 
 }  // namespace accountwindow

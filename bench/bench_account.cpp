@@ -150,6 +150,25 @@ void BM_StatementWindowAccount(benchmark::State &state) {
 }
 BENCHMARK(BM_StatementWindowAccount)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
+// The window's edit of an invoice's amount, as the window computes it: the payments scheduled by
+// the first computation and kept, the first invoice's amount changed between computations.
+void BM_StatementWindowAccountEditedInvoice(benchmark::State &state) {
+    Account account = makeWindowAccount(static_cast<int>(state.range(0)));
+    PaymentSchedule schedule;
+    if (!computeStatement(account, rates(), schedule, 1).ok()) {
+        state.SkipWithError("the account is refused");
+        return;
+    }
+    bool odd = false;
+    for (auto _ : state) {
+        account.invoices[0].amount += (odd = !odd) ? 1 : -1;
+        StatementResult result = computeStatement(account, rates(), schedule, 1);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StatementWindowAccountEditedInvoice)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
 // The account window's large account as its file, some 3.8 MB, read back as opening it reads it.
 void BM_ReadAccountFile(benchmark::State &state) {
     const Account account = makeWindowAccount(static_cast<int>(state.range(0)));

@@ -275,22 +275,59 @@ private:
     bool m_inOrder = true;
 };
 
+// A payment as the loop takes it: what the loop needs travels with it through the sort, so that
+// the loop reads the payments in one sweep rather than jumping about the account's list. Nothing
+// here is set before it is written: the lists of them are not cleared first.
+struct Due {
+    Money amount;
+    std::int32_t day;
+    Position position;  // in the account's list
+    Position named;     // the invoice the payment names, or kNone
+};
+
+}  // namespace
+
+struct PaymentSchedule::Data {
+    // Made for these, and taken again only for them.
+    bool made = false;
+    std::uint64_t key = 0;
+    Date asOf;
+    std::size_t payments = 0;
+    std::size_t invoices = 0;
+    // The payments to take, read once from the account as they are checked, and sorted by day:
+    // `order` points into one of the two lists, each of `room` records.
+    std::unique_ptr<Due[]> taken;
+    std::unique_ptr<Due[]> scratch;
+    std::size_t room = 0;
+    std::size_t takenCount = 0;
+    const Due *order = nullptr;
+    // The payments that credit nothing, of nothing or dated after "ke dni"; and of those, the
+    // ones dated after it, which are not counted.
+    std::vector<Position> untaken;
+    std::vector<Position> afterAsOf;
+
+    bool fits(const Account &account, std::uint64_t forKey) const {
+        return made && key == forKey && asOf == account.asOf &&
+               payments == account.payments.size() && invoices == account.invoices.size();
+    }
+};
+
+PaymentSchedule::PaymentSchedule() = default;
+PaymentSchedule::~PaymentSchedule() = default;
+PaymentSchedule::PaymentSchedule(PaymentSchedule &&) noexcept = default;
+PaymentSchedule &PaymentSchedule::operator=(PaymentSchedule &&) noexcept = default;
+
+namespace {
+
 class Engine {
 public:
-    Engine(const Account &account, const RateTable &rates) : m_account(account), m_rates(rates) {}
+    Engine(const Account &account, const RateTable &rates, PaymentSchedule::Data &schedule,
+           std::uint64_t key)
+        : m_account(account), m_rates(rates), m_schedule(schedule), m_key(key) {}
 
     StatementResult run();
 
 private:
-    // A payment as the loop takes it: what the loop needs travels with it through the sort, so
-    // that the loop reads the payments in one sweep rather than jumping about the account's list.
-    // Nothing here is set before it is written: the lists of them are not cleared first.
-    struct Due {
-        Money amount;
-        std::int32_t day;
-        Position position;  // in the account's list
-        Position named;     // the invoice the payment names, or kNone
-    };
     // Where a payment's parts lie in m_parts.
     struct PartsOf {
         Position first;
@@ -298,6 +335,8 @@ private:
     };
 
     bool validate();
+    // Reads, checks and sorts the payments into m_schedule.
+    bool schedulePayments();
     // Cuts the invoice's interest into periods up to and including `day`. Most calls find
     // nothing to cut (a payment's invoice was cut on the same day), and they stay here.
     bool accrue(Position index, sys_days day) {
@@ -363,14 +402,10 @@ private:
     const Position *m_unnamedOrder = nullptr;
     std::size_t m_nextUnpaid = 0;  // into m_unnamedOrder: the ones before are paid in full
     NumberIndex m_byNumber;
-    // The payments to take, read once from the account as they are checked, and sorted by day;
-    // and the ones dated after "ke dni", which are not counted.
-    std::unique_ptr<Due[]> m_taken;
-    std::unique_ptr<Due[]> m_takenScratch;
-    std::size_t m_takenCount = 0;
-    const Due *m_order = nullptr;
+    // The payments to take, as the caller kept them or as read here.
+    PaymentSchedule::Data &m_schedule;
+    std::uint64_t m_key;
     DayCounts m_paymentDays;
-    std::vector<Position> m_afterAsOf;
     // For each payment in the account's order, written once: when it is checked if it is not
     // taken, else when it is taken. A small list written out of order, so that the statement's
     // larger one is written in order.
@@ -398,11 +433,14 @@ bool Engine::validate() {
         return refuse(std::nullopt, "Účet má víc faktur nebo úhrad, než program spočítá.");
     }
     m_states.reserve(account.invoices.size());
-    m_byNumber.reserve(account.invoices.size());
+    // Payments scheduled for these invoices were scheduled after their numbers were found to
+    // differ, and the numbers are as they were then: no number is looked for or up.
+    const bool scheduled = m_schedule.fits(account, m_key);
+    if (!scheduled) m_byNumber.reserve(account.invoices.size());
     // The numbers' hashes are worked out kLookAhead invoices early and their slots fetched.
     std::array<std::size_t, kLookAhead> hashes{};
     const auto invoiceHash = [&](std::size_t i) {
-        if (i >= account.invoices.size()) return;
+        if (scheduled || i >= account.invoices.size()) return;
         const std::size_t hash = NumberIndex::hashOf(account.invoices[i].number);
         m_byNumber.prefetch(hash);
         hashes[i % kLookAhead] = hash;
@@ -412,7 +450,7 @@ bool Engine::validate() {
         const Invoice &invoice = account.invoices[i];
         const std::size_t hash = hashes[i % kLookAhead];
         invoiceHash(i + kLookAhead);
-        if (m_byNumber.add(invoice.number, hash, i, account.invoices)) {
+        if (!scheduled && m_byNumber.add(invoice.number, hash, i, account.invoices)) {
             return refuse(i, "Číslo faktury „" + invoice.number + "“ je v účtu dvakrát.");
         }
         if (!isUsableDate(invoice.dueDate)) {
@@ -440,9 +478,42 @@ bool Engine::validate() {
             state.halfYearly = changesEveryHalfYear(m_statutory[state.statutory]);
         }
     }
-    // Due records are written before they are read: allocated without being cleared.
-    m_taken.reset(new Due[account.payments.size()]);
     m_partsOf.reset(new PartsOf[account.payments.size()]);
+    if (scheduled) {
+        for (const Position p : m_schedule.untaken) m_partsOf[p] = PartsOf{0, 0};
+    } else if (!schedulePayments()) {
+        return false;
+    }
+    // Without a payment nothing is credited, and the order is not needed.
+    if (m_schedule.takenCount != 0) {
+        const std::size_t count = m_states.size();
+        m_byDueDate.reset(new Position[count]);
+        for (Position i = 0; i < count; ++i) m_byDueDate[i] = i;
+        m_unnamedOrder = m_byDueDate.get();
+        if (!m_dues.inOrder()) {
+            m_byDueDateScratch.reset(new Position[count]);
+            m_unnamedOrder = m_dues.sort(m_byDueDate.get(), m_byDueDateScratch.get(),
+                                         [this](Position i) { return m_states[i].due; });
+        }
+    }
+    return true;
+}
+
+bool Engine::schedulePayments() {
+    const Account &account = m_account;
+    PaymentSchedule::Data &schedule = m_schedule;
+    schedule.made = false;
+    schedule.takenCount = 0;
+    schedule.untaken.clear();
+    schedule.afterAsOf.clear();
+    // Due records are written before they are read: allocated without being cleared, and
+    // kept for the next schedule.
+    if (schedule.room < account.payments.size()) {
+        schedule.taken.reset(new Due[account.payments.size()]);
+        schedule.scratch.reset();
+        schedule.room = account.payments.size();
+    }
+    std::array<std::size_t, kLookAhead> hashes{};
     const auto paymentHash = [&](std::size_t p) {
         if (p >= account.payments.size() || !account.payments[p].invoice) return;
         const std::size_t hash = NumberIndex::hashOf(*account.payments[p].invoice);
@@ -474,32 +545,26 @@ bool Engine::validate() {
         const sys_days day{payment.date};
         if (day <= m_asOf && payment.amount != 0) {
             const std::int32_t number = InvoiceState::dayNumber(day);
-            m_taken[m_takenCount++] = Due{payment.amount, number, p, named};
+            schedule.taken[schedule.takenCount++] = Due{payment.amount, number, p, named};
             m_paymentDays.add(number);
         } else {  // a payment of nothing credits nothing, so it closes no period either
-            if (day > m_asOf) m_afterAsOf.push_back(p);
+            if (day > m_asOf) schedule.afterAsOf.push_back(p);
+            schedule.untaken.push_back(p);
             m_partsOf[p] = PartsOf{0, 0};
         }
     }
     // Payments of one day are taken in the order listed.
-    m_order = m_taken.get();
+    schedule.order = schedule.taken.get();
     if (!m_paymentDays.inOrder()) {
-        m_takenScratch.reset(new Due[m_takenCount]);
-        m_order = m_paymentDays.sort(m_taken.get(), m_takenScratch.get(),
-                                     [](const Due &due) { return due.day; });
+        if (!schedule.scratch) schedule.scratch.reset(new Due[schedule.room]);
+        schedule.order = m_paymentDays.sort(schedule.taken.get(), schedule.scratch.get(),
+                                            [](const Due &due) { return due.day; });
     }
-    // Without a payment nothing is credited, and the order is not needed.
-    if (m_takenCount != 0) {
-        const std::size_t count = m_states.size();
-        m_byDueDate.reset(new Position[count]);
-        for (Position i = 0; i < count; ++i) m_byDueDate[i] = i;
-        m_unnamedOrder = m_byDueDate.get();
-        if (!m_dues.inOrder()) {
-            m_byDueDateScratch.reset(new Position[count]);
-            m_unnamedOrder = m_dues.sort(m_byDueDate.get(), m_byDueDateScratch.get(),
-                                         [this](Position i) { return m_states[i].due; });
-        }
-    }
+    schedule.key = m_key;
+    schedule.asOf = account.asOf;
+    schedule.payments = account.payments.size();
+    schedule.invoices = account.invoices.size();
+    schedule.made = true;
     return true;
 }
 
@@ -641,12 +706,14 @@ StatementResult Engine::run() {
     // but its last, and an invoice once paid in full stays so: there are at most as many parts
     // as payments and invoices together, and the list never moves as it grows.
     m_cuts.reserve(3 * account.invoices.size());
-    m_parts.reserve(m_takenCount + m_states.size());
+    m_parts.reserve(m_schedule.takenCount + m_states.size());
     Wide overpayment = 0;
-    for (std::size_t k = 0; k < m_takenCount; ++k) {
-        const Due &due = m_order[k];
+    const Due *const order = m_schedule.order;
+    const std::size_t taken = m_schedule.takenCount;
+    for (std::size_t k = 0; k < taken; ++k) {
+        const Due &due = order[k];
         // The invoice a later payment names is fetched while this one is credited.
-        if (k + kLookAhead < m_takenCount) prefetchState(m_order[k + kLookAhead].named);
+        if (k + kLookAhead < taken) prefetchState(order[k + kLookAhead].named);
         const auto first = static_cast<Position>(m_parts.size());
         const sys_days day{days{due.day}};
         Money left = due.amount;
@@ -663,7 +730,7 @@ StatementResult Engine::run() {
         statement.payments.push_back(
             PaymentStatement{true, Slice{m_partsOf[p].first, m_partsOf[p].count}, 0});
     }
-    for (const Position p : m_afterAsOf) statement.payments[p].counted = false;
+    for (const Position p : m_schedule.afterAsOf) statement.payments[p].counted = false;
     for (const auto &[p, left] : m_overpaid) statement.payments[p].overpayment = left;
     // The payments' parts stay in the order the payments were taken: each payment's lie
     // together, and its slice finds them.
@@ -766,7 +833,14 @@ StatementResult Engine::run() {
 }  // namespace
 
 StatementResult computeStatement(const Account &account, const RateTable &rates) {
-    return Engine(account, rates).run();
+    PaymentSchedule::Data once;
+    return Engine(account, rates, once, 0).run();
+}
+
+StatementResult computeStatement(const Account &account, const RateTable &rates,
+                                 PaymentSchedule &schedule, std::uint64_t key) {
+    if (!schedule.m_data) schedule.m_data = std::make_unique<PaymentSchedule::Data>();
+    return Engine(account, rates, *schedule.m_data, key).run();
 }
 
 }  // namespace korvato::account

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -221,5 +222,32 @@ struct StatementResult {
 
 // Computes the account up to and including `account.asOf`, statutory rates from `rates`.
 StatementResult computeStatement(const Account &account, const RateTable &rates);
+
+// The payments of an account as a computation takes them: checked, and put in the order they
+// are credited. A caller that computes one account again and again while its payments stay as
+// they are (the account window, as the user edits the invoices) keeps one between computations,
+// and each computation then spares the payments' reading and sorting.
+class PaymentSchedule {
+public:
+    PaymentSchedule();
+    ~PaymentSchedule();
+    PaymentSchedule(PaymentSchedule &&) noexcept;
+    PaymentSchedule &operator=(PaymentSchedule &&) noexcept;
+
+    struct Data;
+
+private:
+    friend StatementResult computeStatement(const Account &, const RateTable &, PaymentSchedule &,
+                                            std::uint64_t);
+    std::unique_ptr<Data> m_data;
+};
+
+// As computeStatement above, the payments taken from `schedule` as it was made for `key`. The
+// key is the caller's word that the payments are still those: it must change whenever a payment
+// changes, and whenever an invoice's number or the invoices' order does, for a payment finds the
+// invoice it names by its number. With another key, another "ke dni" or another count of
+// payments or invoices, the payments are read again and the schedule made anew for `key`.
+StatementResult computeStatement(const Account &account, const RateTable &rates,
+                                 PaymentSchedule &schedule, std::uint64_t key);
 
 }  // namespace korvato::account

@@ -27,7 +27,10 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <random>
+
 #include "accountwindow/accountwindow.h"
+#include "core/statementformat.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"
@@ -602,6 +605,111 @@ TEST_F(AccountWindowTest, NumberGivenTwiceAndMissingInvoiceAreMarkedUntilUndone)
     EXPECT_FALSE(paymentCells->index(0, 2).data(Qt::BackgroundRole).isValid());
     EXPECT_TRUE(w->account().has_value());
     EXPECT_EQ(text(w, u"lblCelkem"_s), total);
+}
+
+// After every step of a long run of edits, row insertions and deletions, undos and redos, the
+// account shown is the one the cells as they stand give, computed afresh: nothing the window
+// keeps between computations (the payments as scheduled while only the invoices' figures
+// change) outlives the cells it was made from.
+TEST_F(AccountWindowTest, ShownAccountIsTheCellsAccountAfterEveryStep) {
+    AccountWindow *w = open();
+    ASSERT_NE(w, nullptr);
+    const korvato::RateTable *rates = platform::statutoryRateTable();
+    ASSERT_NE(rates, nullptr);
+    QAbstractItemModel *invoiceCells = invoices(w)->model();
+    QAbstractItemModel *paymentCells = payments(w)->model();
+    // Whether the cells give an account; if so, that what is shown is what they give.
+    const auto shownIsFresh = [&] {
+        const std::optional<korvato::account::Account> now = w->account();
+        if (!now) return false;
+        const korvato::account::StatementResult fresh =
+            korvato::account::computeStatement(*now, *rates);
+        const korvato::account::StatementResult &shown = w->shownStatement();
+        EXPECT_EQ(shown.ok(), fresh.ok());
+        if (!shown.ok() || !fresh.ok()) {
+            EXPECT_EQ(shown.refusal ? shown.refusal->reason : "", fresh.refusal->reason);
+            return true;
+        }
+        EXPECT_EQ(korvato::account::formatStatement(*now, *shown.statement,
+                                                    korvato::account::StatementFormat::Json),
+                  korvato::account::formatStatement(*now, *fresh.statement,
+                                                    korvato::account::StatementFormat::Json));
+        return true;
+    };
+
+    // A number another invoice gave up takes the payment naming it along, though no payment
+    // changed and the invoices are as many as before.
+    typeRow(invoices(w), kInvoiceA);
+    typeRow(invoices(w), kInvoiceB);
+    typeRow(payments(w), {u"3.2.2025"_s, u"1 000"_s, u"FA-1"_s});
+    EXPECT_TRUE(shownIsFresh());
+    invoiceCells->setData(invoiceCells->index(0, 0), u"FA-9"_s, Qt::EditRole);
+    EXPECT_FALSE(w->account().has_value());  // the payment names no invoice now
+    invoiceCells->setData(invoiceCells->index(1, 0), u"FA-1"_s, Qt::EditRole);
+    EXPECT_TRUE(shownIsFresh());
+
+    // Then a long run of changes of every kind.
+    std::mt19937 random(20261213);
+    const auto pick = [&](const QStringList &from) {
+        return from[static_cast<qsizetype>(random() % static_cast<unsigned>(from.size()))];
+    };
+    const auto someRow = [&](QAbstractItemModel *cells) {
+        return static_cast<int>(random() % static_cast<unsigned>(cells->rowCount()));
+    };
+    const QStringList symbols{u""_s, u"2501"_s};
+    const QStringList dates{u"15.1.2025"_s, u"31.1.2025"_s, u"3.2.2025"_s, u"20.2.2025"_s};
+    const QStringList amounts{u"1 000"_s, u"2500,50"_s, u"10 000,00"_s, u"150"_s};
+    const QStringList rateValues{u"0,05"_s, u"8,5"_s};
+    const QStringList units{u"% denně"_s, u"% ročně"_s};
+    const QStringList *invoiceValues[] = {nullptr, &symbols, &dates, &amounts, &rateValues, &units};
+    const QStringList *paymentValues[] = {&dates, &amounts, nullptr};
+    int made = 0;
+    int compared = 0;
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE(step);
+        const bool onInvoices = random() % 2 == 0;
+        QTableView *view = onInvoices ? invoices(w) : payments(w);
+        QAbstractItemModel *cells = view->model();
+        // An invoice's number not given yet; a payment's invoice by law or one of the invoices
+        // there are.
+        const auto valueFor = [&](int column) {
+            if (onInvoices && column == 0) return u"F-%1"_s.arg(++made);
+            if (!onInvoices && column == 2) {
+                if (invoiceCells->rowCount() == 0 || random() % 2 == 0) return QString();
+                return invoiceCells->index(someRow(invoiceCells), 0).data(Qt::EditRole).toString();
+            }
+            return pick(onInvoices ? *invoiceValues[column] : *paymentValues[column]);
+        };
+        const unsigned what = random() % 12;
+        if (what <= 1 || cells->rowCount() == 0) {
+            // A row added and filled cell by cell, or now and then left empty.
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Insert);
+            const int row = view->currentIndex().row();
+            for (int column = 0; what == 0 && column < cells->columnCount(); ++column) {
+                cells->setData(cells->index(row, column), valueFor(column), Qt::EditRole);
+            }
+        } else if (what == 2) {
+            view->setFocus();
+            view->selectRow(someRow(cells));
+            QTest::keyClick(view, Qt::Key_Delete);
+        } else if (what == 3) {
+            QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        } else if (what == 4) {
+            QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier);
+        } else {
+            // One cell of a row with an entry: a value of its column, or now and then one that
+            // is none.
+            const int row = someRow(cells);
+            const int column = static_cast<int>(random() % unsigned(cells->columnCount()));
+            if (cells->index(row, 0).data(Qt::EditRole).toString().isEmpty()) continue;
+            const QString value = what == 5 && random() % 5 == 0 ? u"12x"_s : valueFor(column);
+            cells->setData(cells->index(row, column), value, Qt::EditRole);
+        }
+        if (shownIsFresh() && paymentCells->rowCount() > 0) ++compared;
+    }
+    // The run went through accounts with payments, not only through invalid cells.
+    EXPECT_GT(compared, 50) << compared;
 }
 
 // A file's entries open as values, and an entry the program would not have written so (a number

@@ -7,6 +7,7 @@
 #include "core/account.h"
 #include "core/numbers.h"
 #include "core/penalty.h"
+#include "core/statementformat.h"
 
 using namespace korvato;
 using namespace korvato::account;
@@ -805,6 +806,82 @@ TEST(Account, ExtremeButRepresentableFiguresStayExact) {
     ASSERT_EQ(statement.periodsOf(0).size(), 1u);
     EXPECT_EQ(statement.periodsOf(0)[0].days, 9000 * 365);
     EXPECT_EQ(statement.invoices[0].interestAccrued, 9'000'000'000);
+}
+
+// ---- Payments kept scheduled between computations -------------------------------------------
+
+// The account window computes one account again and again, keeping the payments as they were
+// scheduled while only the invoices' figures change. Each computation with the kept schedule
+// gives what a fresh one gives, refusals included; a new key, another "ke dni" or another count
+// of payments has the payments read again.
+TEST(Account, KeptPaymentScheduleGivesWhatAFreshComputationGives) {
+    const RateTable rates = shippedTable();
+    Account account;
+    account.asOf = date(2024, 12, 31);
+    account.claimRecoveryCosts = true;
+    account.invoices = {invoice("F1", date(2024, 3, 31), 1'000'000, kTenthPercentADay),
+                        invoice("F2", date(2024, 1, 15), 500'000, statutory()),
+                        invoice("F3", date(2024, 6, 30), 2'000'000,
+                                contract(50'000, RateUnit::PermillePerDay))};
+    account.payments = {payment(date(2024, 7, 1), 700'000),
+                        payment(date(2024, 2, 1), 300'000, "F3"),
+                        payment(date(2024, 5, 5), 0),
+                        payment(date(2025, 1, 10), 100'000),
+                        payment(date(2024, 9, 9), 1'500'000)};
+    PaymentSchedule schedule;
+    std::uint64_t key = 1;
+    const auto same = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const StatementResult kept = computeStatement(account, rates, schedule, key);
+        const StatementResult fresh = computeStatement(account, rates);
+        ASSERT_EQ(kept.ok(), fresh.ok());
+        if (!fresh.ok()) {
+            EXPECT_EQ(kept.refusal->reason, fresh.refusal->reason);
+            EXPECT_EQ(kept.refusal->invoice, fresh.refusal->invoice);
+            return;
+        }
+        EXPECT_EQ(formatStatement(account, *kept.statement, StatementFormat::Json),
+                  formatStatement(account, *fresh.statement, StatementFormat::Json));
+    };
+    same("first");
+    // What the schedule does not depend on, under the same key.
+    account.invoices[0].amount = 1'234'567;
+    same("an amount");
+    account.invoices[1].dueDate = date(2024, 8, 1);
+    same("a due date, the invoices' order by due date changed");
+    account.invoices[2].rate = statutory();
+    same("a rate");
+    account.claimRecoveryCosts = false;
+    account.dueDateIsDelayDay = true;
+    same("costs and the first day");
+    account.invoices[0].amount = -1;
+    same("an invoice refused before the payments are read");
+    account.invoices[0].amount = 1'000'000;
+    same("and accepted again");
+    // What the engine sees itself under the same key.
+    account.asOf = date(2025, 1, 31);
+    same("another day: the payment of 10 January now counts");
+    account.payments.push_back(payment(date(2024, 10, 1), 50'000, "F2"));
+    same("a payment more");
+    // What only the caller knows, under a new key.
+    account.payments[0].amount = 900'000;
+    ++key;
+    same("a payment's amount");
+    account.payments[4].date = date(2024, 2, 2);
+    ++key;
+    same("a payment's day");
+    std::swap(account.invoices[0], account.invoices[2]);
+    ++key;
+    same("the invoices' order, which moves the invoice a payment names");
+    account.payments[1].invoice = "F9";
+    ++key;
+    same("a payment naming no invoice is refused");
+    account.payments[1].invoice = "F1";
+    ++key;
+    same("and named again");
+    account.invoices[1].number = "F1";
+    ++key;
+    same("a number given twice is refused");
 }
 
 }  // namespace
