@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/account.h"
+#include "core/statementformat.h"
 
 // The account engine takes whatever a file or a window hands it: dates the calendar has not,
 // amounts and rates at and beyond their limits, payments naming anything. Every account must
@@ -90,6 +91,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                         .number;
         }
         account.payments.push_back(std::move(payment));
+    }
+
+    // The payments scheduled by one computation and kept for the next while only the invoices'
+    // figures change, as the account window keeps them: the account a fresh computation gives.
+    {
+        PaymentSchedule schedule;
+        computeStatement(account, table(), schedule, 1);
+        Account edited = account;
+        for (Invoice &invoice : edited.invoices) {
+            if (in.ConsumeBool()) invoice.amount = moneyFrom(in);
+            if (in.ConsumeBool()) invoice.dueDate = dateFrom(in);
+            if (in.ConsumeBool()) invoice.rate.statutory = !invoice.rate.statutory;
+        }
+        const StatementResult kept = computeStatement(edited, table(), schedule, 1);
+        const StatementResult fresh = computeStatement(edited, table());
+        check(kept.ok() == fresh.ok());
+        if (fresh.ok()) {
+            check(formatStatement(edited, *kept.statement, StatementFormat::Json) ==
+                  formatStatement(edited, *fresh.statement, StatementFormat::Json));
+        } else {
+            check(kept.refusal->reason == fresh.refusal->reason &&
+                  kept.refusal->invoice == fresh.refusal->invoice);
+        }
     }
 
     const StatementResult result = computeStatement(account, table());
