@@ -34,8 +34,6 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <future>
-#include <system_error>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -348,24 +346,7 @@ AccountWindow::~AccountWindow() {
     m_undo->disconnect(this);
 }
 
-namespace {
-
-// The file is read on a thread of its own while the window is built: for a large account the
-// two take about as long, and the user then waits for the longer of them only. Without a thread
-// to be had, it is read when the window asks for it.
-std::future<FileRead> readInBackground(const QString &path) {
-    try {
-        return std::async(std::launch::async, readAccountFile, path);
-    } catch (const std::system_error &) {
-        return std::async(std::launch::deferred, readAccountFile, path);
-    }
-}
-
-}  // namespace
-
 AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
-    std::future<FileRead> reading;
-    if (!path.isEmpty()) reading = readInBackground(path);
     // A window of its own, not a child of the main window: its menus' shortcuts are its own
     // while it is active.
     auto *window = new AccountWindow;
@@ -381,7 +362,7 @@ AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
                            std::max(room.top(), room.bottom() - window->height() - 40)));
         window->move(at);
     }
-    if (!path.isEmpty() && !window->load(path, reading.get())) {
+    if (!path.isEmpty() && !window->load(path)) {
         delete window;
         return nullptr;
     }
@@ -1218,9 +1199,8 @@ const korvato::account::StatementResult &AccountWindow::shown() const {
     return m_statement->result();
 }
 
-bool AccountWindow::load(const QString &path) { return load(path, readAccountFile(path)); }
-
-bool AccountWindow::load(const QString &path, FileRead read) {
+bool AccountWindow::load(const QString &path) {
+    FileRead read = readAccountFile(path);
     if (!read.account) {
         platform::MessageBox::show(
             this, kTitle,

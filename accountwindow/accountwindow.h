@@ -32,7 +32,6 @@ namespace accountwindow {
 
 class EntryTable;
 class StatementModel;
-struct FileRead;
 
 // "frmUcet": one debtor's account. The parties, the day up to which interest runs, the invoices
 // and the payments in two tables that are edited as spreadsheets are, and the account computed
@@ -73,8 +72,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Loads what was read of `path`, as load(path) does.
-    bool load(const QString &path, FileRead read);
     void buildLayout();
     void buildMenus();
     void setNewAccount();
