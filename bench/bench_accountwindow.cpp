@@ -100,12 +100,22 @@ private:
     bool m_painted = false;
 };
 
-// One account's window, its first amount cell edited again and again.
+// The amount cell edited: the first invoice's, or the first payment's; the two amounts it takes
+// in turns, the first the one it holds.
+struct EditedCell {
+    const char *table;
+    int column;
+    const char *amounts[2];
+};
+constexpr EditedCell kInvoiceAmount{"grdFaktury", 3, {"1 000,00", "1 000,01"}};
+constexpr EditedCell kPaymentAmount{"grdUhrady", 1, {"200,00", "200,01"}};
+
+// One account's window, one amount cell of its first row edited again and again.
 class Editing {
 public:
-    explicit Editing(const QString &path) : m_window(openShown(path)) {
+    Editing(const QString &path, EditedCell cell) : m_window(openShown(path)), m_cell(cell) {
         if (!m_window) return;
-        m_view = m_window->findChild<QTableView *>(QStringLiteral("grdFaktury"));
+        m_view = m_window->findChild<QTableView *>(QString::fromLatin1(cell.table));
         m_total = m_window->findChild<QLabel *>(QStringLiteral("lblCelkem"));
     }
     ~Editing() { delete m_window; }
@@ -113,7 +123,7 @@ public:
 
     // One edit, or -1 when it did not show.
     double edit() {
-        const QModelIndex cell = m_view->model()->index(0, 3);
+        const QModelIndex cell = m_view->model()->index(0, m_cell.column);
         // As the user does it: the cell's editor opened and the new amount typed into it; the
         // figures change with every edit.
         m_view->setFocus();
@@ -122,7 +132,7 @@ public:
         auto *editor = qobject_cast<QLineEdit *>(m_view->indexWidget(cell));
         if (!editor) return -1;
         editor->selectAll();
-        QTest::keyClicks(editor, m_odd ? QStringLiteral("1 000,00") : QStringLiteral("1 000,01"));
+        QTest::keyClicks(editor, QString::fromUtf8(m_cell.amounts[m_odd ? 0 : 1]));
         m_odd = !m_odd;
         QApplication::processEvents();
         PaintWatch watch(m_total, m_total->text());
@@ -138,6 +148,7 @@ public:
 
 private:
     accountwindow::AccountWindow *m_window = nullptr;
+    EditedCell m_cell;
     QTableView *m_view = nullptr;
     QLabel *m_total = nullptr;
     bool m_odd = false;
@@ -145,11 +156,12 @@ private:
 
 // The two accounts' edits in turns of seven, one window open at a time (a second window would
 // be repainted as the focus moves between them); the medians of each.
-std::pair<double, double> editTimes(const QString &first, const QString &second) {
+std::pair<double, double> editTimes(const QString &first, const QString &second,
+                                    EditedCell cell) {
     std::vector<double> samples[2];
     for (int round = 0; round < 6; ++round) {
         {
-            Editing editing(round % 2 ? second : first);
+            Editing editing(round % 2 ? second : first, cell);
             if (!editing.ok()) return {-1, -1};
             for (int i = 0; i < 7; ++i) {
                 const double sample = editing.edit();
@@ -194,10 +206,15 @@ int main(int argc, char **argv) {
     const QString small = writeAccount(temp.path(), 10);
     const QString large = writeAccount(temp.path(), 10'000);
 
-    const auto [editSmall, editLarge] = editTimes(small, large);
+    const auto [editSmall, editLarge] = editTimes(small, large, kInvoiceAmount);
     std::printf("one edit to the painted total, 10 invoices      %10.0f us\n", editSmall);
     std::printf("one edit to the painted total, 10 000 invoices  %10.0f us  ratio %.1fx\n",
                 editLarge, editLarge / editSmall);
+    // A payment's amount: the payments are read and sorted again.
+    const auto [paymentSmall, paymentLarge] = editTimes(small, large, kPaymentAmount);
+    std::printf("  a payment's amount instead, 10 invoices       %10.0f us\n", paymentSmall);
+    std::printf("  a payment's amount instead, 10 000 invoices   %10.0f us  ratio %.1fx\n",
+                paymentLarge, paymentLarge / paymentSmall);
     // "edit" alone: the edits' figures only, for a profiler to look at them without the rest.
     if (argc == 2 && QByteArray(argv[1]) == "edit") return 0;
 
