@@ -847,8 +847,8 @@ void AccountWindow::recompute() {
                 m_scheduleRevisions = revisions;
                 ++m_scheduleKey;
             }
-            result =
-                korvato::account::computeStatement(current, *rates, m_schedule, m_scheduleKey);
+            result = korvato::account::computeStatement(current, *rates, m_schedule, m_scheduleKey,
+                                                        m_payments->takeChangedAmounts());
         } else {
             result.refusal =
                 korvato::account::Refusal{std::nullopt, problemLines.join(u' ').toStdString()};

@@ -254,12 +254,21 @@ void EntryTable::assign(int row, const QStringList &given) {
 void EntryTable::setText(int row, int column, const QString &text) {
     QStringList texts = this->row(row);
     texts[column] = text;
+    const auto at = static_cast<std::size_t>(row);
     const bool wasEmpty = isEmptyRow(row);
-    const std::string number = isInvoices() ? m_invoiceValues[std::size_t(row)].number : "";
+    const std::string number = isInvoices() ? m_invoiceValues[at].number : std::string();
+    const Payment before = isInvoices() ? Payment() : m_paymentValues[at];
     count(row, -1);
     assign(row, texts);
-    if (!isInvoices() || isEmptyRow(row) != wasEmpty ||
-        m_invoiceValues[std::size_t(row)].number != number) {
+    if (isInvoices()) {
+        if (isEmptyRow(row) != wasEmpty || m_invoiceValues[at].number != number) {
+            ++m_scheduleRevision;
+        }
+    } else if (!wasEmpty && !isEmptyRow(row) && m_emptyRows == 0 &&
+               m_paymentValues[at].date == before.date &&
+               m_paymentValues[at].invoice == before.invoice) {
+        m_amountsChanged.push_back(at);
+    } else {
         ++m_scheduleRevision;
     }
     // The whole row: an empty rate or invoice cell shows its word once the row has an entry.
@@ -315,6 +324,7 @@ QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
 
 void EntryTable::clearRows() {
     ++m_scheduleRevision;
+    m_amountsChanged.clear();
     m_rows.clear();
     if (isInvoices()) {
         m_invoiceValues.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/account.h"
@@ -112,6 +113,10 @@ public:
     // payments every change; of the invoices a change of the rows, of a number, or of which rows
     // are empty (an empty row is left out of the account, and the rest move up).
     quint64 scheduleRevision() const { return m_scheduleRevision; }
+    // The payments' rows whose amount alone changed since this was last asked, while the table
+    // had no empty row (so that a row is the payment's place in the account): these changes
+    // leave the revision as it was. The list is emptied.
+    std::vector<std::size_t> takeChangedAmounts() { return std::exchange(m_amountsChanged, {}); }
 
 signals:
     // Any change of the texts: an edit, an undo, a load.
@@ -143,6 +148,7 @@ private:
     int m_invalidRows = 0;
     QHash<quint64, QString> m_problems;  // found by the window
     quint64 m_scheduleRevision = 0;
+    std::vector<std::size_t> m_amountsChanged;
 };
 
 }  // namespace accountwindow

@@ -300,7 +300,9 @@ struct PaymentSchedule::Data {
     std::unique_ptr<Due[]> scratch;
     std::size_t room = 0;
     std::size_t takenCount = 0;
-    const Due *order = nullptr;
+    Due *order = nullptr;
+    // For each payment, its place in `order`, or kNone for one that credits nothing.
+    std::vector<Position> placeOf;
     // The payments that credit nothing, of nothing or dated after "ke dni"; and of those, the
     // ones dated after it, which are not counted.
     std::vector<Position> untaken;
@@ -322,8 +324,12 @@ namespace {
 class Engine {
 public:
     Engine(const Account &account, const RateTable &rates, PaymentSchedule::Data &schedule,
-           std::uint64_t key)
-        : m_account(account), m_rates(rates), m_schedule(schedule), m_key(key) {}
+           std::uint64_t key, std::span<const std::size_t> amountsChanged)
+        : m_account(account),
+          m_rates(rates),
+          m_schedule(schedule),
+          m_key(key),
+          m_amountsChanged(amountsChanged) {}
 
     StatementResult run();
 
@@ -337,6 +343,9 @@ private:
     bool validate();
     // Reads, checks and sorts the payments into m_schedule.
     bool schedulePayments();
+    // Takes the new amounts of the payments whose amount alone changed into m_schedule; false
+    // when one of them asks for the payments to be read again.
+    bool takeChangedAmounts();
     // Cuts the invoice's interest into periods up to and including `day`. Most calls find
     // nothing to cut (a payment's invoice was cut on the same day), and they stay here.
     bool accrue(Position index, sys_days day) {
@@ -405,6 +414,7 @@ private:
     // The payments to take, as the caller kept them or as read here.
     PaymentSchedule::Data &m_schedule;
     std::uint64_t m_key;
+    std::span<const std::size_t> m_amountsChanged;
     DayCounts m_paymentDays;
     // For each payment in the account's order, written once: when it is checked if it is not
     // taken, else when it is taken. A small list written out of order, so that the statement's
@@ -435,7 +445,7 @@ bool Engine::validate() {
     m_states.reserve(account.invoices.size());
     // Payments scheduled for these invoices were scheduled after their numbers were found to
     // differ, and the numbers are as they were then: no number is looked for or up.
-    const bool scheduled = m_schedule.fits(account, m_key);
+    const bool scheduled = m_schedule.fits(account, m_key) && takeChangedAmounts();
     if (!scheduled) m_byNumber.reserve(account.invoices.size());
     // The numbers' hashes are worked out kLookAhead invoices early and their slots fetched.
     std::array<std::size_t, kLookAhead> hashes{};
@@ -495,6 +505,19 @@ bool Engine::validate() {
             m_unnamedOrder = m_dues.sort(m_byDueDate.get(), m_byDueDateScratch.get(),
                                          [this](Position i) { return m_states[i].due; });
         }
+    }
+    return true;
+}
+
+bool Engine::takeChangedAmounts() {
+    for (const std::size_t p : m_amountsChanged) {
+        if (p >= m_account.payments.size()) return false;
+        const Money amount = m_account.payments[p].amount;
+        const Position at = m_schedule.placeOf[p];
+        // A payment that credits nothing, or will, changes which are taken; one out of range is
+        // refused where the payments are read.
+        if (at == kNone || amount <= 0 || amount > kMaxAmount) return false;
+        m_schedule.order[at].amount = amount;
     }
     return true;
 }
@@ -559,6 +582,10 @@ bool Engine::schedulePayments() {
         if (!schedule.scratch) schedule.scratch.reset(new Due[schedule.room]);
         schedule.order = m_paymentDays.sort(schedule.taken.get(), schedule.scratch.get(),
                                             [](const Due &due) { return due.day; });
+    }
+    schedule.placeOf.assign(account.payments.size(), kNone);
+    for (std::size_t k = 0; k < schedule.takenCount; ++k) {
+        schedule.placeOf[schedule.order[k].position] = static_cast<Position>(k);
     }
     schedule.key = m_key;
     schedule.asOf = account.asOf;
@@ -834,13 +861,14 @@ StatementResult Engine::run() {
 
 StatementResult computeStatement(const Account &account, const RateTable &rates) {
     PaymentSchedule::Data once;
-    return Engine(account, rates, once, 0).run();
+    return Engine(account, rates, once, 0, {}).run();
 }
 
 StatementResult computeStatement(const Account &account, const RateTable &rates,
-                                 PaymentSchedule &schedule, std::uint64_t key) {
+                                 PaymentSchedule &schedule, std::uint64_t key,
+                                 std::span<const std::size_t> amountsChanged) {
     if (!schedule.m_data) schedule.m_data = std::make_unique<PaymentSchedule::Data>();
-    return Engine(account, rates, *schedule.m_data, key).run();
+    return Engine(account, rates, *schedule.m_data, key, amountsChanged).run();
 }
 
 }  // namespace korvato::account

@@ -238,16 +238,20 @@ public:
 
 private:
     friend StatementResult computeStatement(const Account &, const RateTable &, PaymentSchedule &,
-                                            std::uint64_t);
+                                            std::uint64_t, std::span<const std::size_t>);
     std::unique_ptr<Data> m_data;
 };
 
 // As computeStatement above, the payments taken from `schedule` as it was made for `key`. The
 // key is the caller's word that the payments are still those: it must change whenever a payment
 // changes, and whenever an invoice's number or the invoices' order does, for a payment finds the
-// invoice it names by its number. With another key, another "ke dni" or another count of
-// payments or invoices, the payments are read again and the schedule made anew for `key`.
+// invoice it names by its number. One change needs no new key: `amountsChanged` names payments
+// (by their places in the account) whose amount alone changed since the last computation, and
+// the schedule takes their amounts again. With another key, another "ke dni" or another count of
+// payments or invoices, or an amount that now credits nothing or did before, the payments are
+// read again and the schedule made anew for `key`.
 StatementResult computeStatement(const Account &account, const RateTable &rates,
-                                 PaymentSchedule &schedule, std::uint64_t key);
+                                 PaymentSchedule &schedule, std::uint64_t key,
+                                 std::span<const std::size_t> amountsChanged = {});
 
 }  // namespace korvato::account

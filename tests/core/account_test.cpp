@@ -812,8 +812,9 @@ TEST(Account, ExtremeButRepresentableFiguresStayExact) {
 
 // The account window computes one account again and again, keeping the payments as they were
 // scheduled while only the invoices' figures change. Each computation with the kept schedule
-// gives what a fresh one gives, refusals included; a new key, another "ke dni" or another count
-// of payments has the payments read again.
+// gives what a fresh one gives, refusals included; a payment's new amount is taken where the
+// caller names it, and a new key, another "ke dni" or another count of payments has the payments
+// read again.
 TEST(Account, KeptPaymentScheduleGivesWhatAFreshComputationGives) {
     const RateTable rates = shippedTable();
     Account account;
@@ -830,9 +831,10 @@ TEST(Account, KeptPaymentScheduleGivesWhatAFreshComputationGives) {
                         payment(date(2024, 9, 9), 1'500'000)};
     PaymentSchedule schedule;
     std::uint64_t key = 1;
-    const auto same = [&](const char *step) {
+    const auto same = [&](const char *step, std::vector<std::size_t> amountsChanged = {}) {
         SCOPED_TRACE(step);
-        const StatementResult kept = computeStatement(account, rates, schedule, key);
+        const StatementResult kept =
+            computeStatement(account, rates, schedule, key, amountsChanged);
         const StatementResult fresh = computeStatement(account, rates);
         ASSERT_EQ(kept.ok(), fresh.ok());
         if (!fresh.ok()) {
@@ -863,8 +865,19 @@ TEST(Account, KeptPaymentScheduleGivesWhatAFreshComputationGives) {
     same("another day: the payment of 10 January now counts");
     account.payments.push_back(payment(date(2024, 10, 1), 50'000, "F2"));
     same("a payment more");
-    // What only the caller knows, under a new key.
+    // A payment's amount alone, named by the caller, under the same key; also one that now
+    // credits nothing, and one that did not.
     account.payments[0].amount = 900'000;
+    account.payments[4].amount = 1'400'000;
+    same("two payments' amounts", {0, 4});
+    account.payments[0].amount = 0;
+    same("a payment of nothing", {0});
+    account.payments[2].amount = 10'000;
+    same("a payment of something", {2});
+    account.payments[0].amount = 900'000;
+    same("again", {0});
+    // What only the caller knows, under a new key.
+    account.payments[0].amount = 800'000;
     ++key;
     same("a payment's amount");
     account.payments[4].date = date(2024, 2, 2);

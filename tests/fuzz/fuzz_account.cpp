@@ -1,6 +1,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/account.h"
 #include "core/statementformat.h"
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // The payments scheduled by one computation and kept for the next while only the invoices'
-    // figures change, as the account window keeps them: the account a fresh computation gives.
+    // figures and the payments' amounts change, as the account window keeps them: the account a
+    // fresh computation gives.
     {
         PaymentSchedule schedule;
         computeStatement(account, table(), schedule, 1);
@@ -104,7 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (in.ConsumeBool()) invoice.dueDate = dateFrom(in);
             if (in.ConsumeBool()) invoice.rate.statutory = !invoice.rate.statutory;
         }
-        const StatementResult kept = computeStatement(edited, table(), schedule, 1);
+        std::vector<std::size_t> amountsChanged;
+        for (std::size_t p = 0; p < edited.payments.size(); ++p) {
+            if (!in.ConsumeBool()) continue;
+            edited.payments[p].amount = moneyFrom(in);
+            amountsChanged.push_back(p);
+        }
+        const StatementResult kept =
+            computeStatement(edited, table(), schedule, 1, amountsChanged);
         const StatementResult fresh = computeStatement(edited, table());
         check(kept.ok() == fresh.ok());
         if (fresh.ok()) {
