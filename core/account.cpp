@@ -295,7 +295,8 @@ struct PaymentSchedule::Data {
     std::size_t payments = 0;
     std::size_t invoices = 0;
     // The payments to take, read once from the account as they are checked, and sorted by day:
-    // `order` points into one of the two lists, each of `room` records.
+    // `order` points into `taken`, of `room` records; `scratch` is there only while they are
+    // sorted.
     std::unique_ptr<Due[]> taken;
     std::unique_ptr<Due[]> scratch;
     std::size_t room = 0;
@@ -582,6 +583,9 @@ bool Engine::schedulePayments() {
         if (!schedule.scratch) schedule.scratch.reset(new Due[schedule.room]);
         schedule.order = m_paymentDays.sort(schedule.taken.get(), schedule.scratch.get(),
                                             [](const Due &due) { return due.day; });
+        // Only the sorted list is kept between computations.
+        if (schedule.order == schedule.scratch.get()) std::swap(schedule.taken, schedule.scratch);
+        schedule.scratch.reset();
     }
     schedule.placeOf.assign(account.payments.size(), kNone);
     for (std::size_t k = 0; k < schedule.takenCount; ++k) {
