@@ -156,8 +156,7 @@ private:
 
 // The two accounts' edits in turns of seven, one window open at a time (a second window would
 // be repainted as the focus moves between them); the medians of each.
-std::pair<double, double> editTimes(const QString &first, const QString &second,
-                                    EditedCell cell) {
+std::pair<double, double> editTimes(const QString &first, const QString &second, EditedCell cell) {
     std::vector<double> samples[2];
     for (int round = 0; round < 6; ++round) {
         {

@@ -820,15 +820,13 @@ TEST(Account, KeptPaymentScheduleGivesWhatAFreshComputationGives) {
     Account account;
     account.asOf = date(2024, 12, 31);
     account.claimRecoveryCosts = true;
-    account.invoices = {invoice("F1", date(2024, 3, 31), 1'000'000, kTenthPercentADay),
-                        invoice("F2", date(2024, 1, 15), 500'000, statutory()),
-                        invoice("F3", date(2024, 6, 30), 2'000'000,
-                                contract(50'000, RateUnit::PermillePerDay))};
+    account.invoices = {
+        invoice("F1", date(2024, 3, 31), 1'000'000, kTenthPercentADay),
+        invoice("F2", date(2024, 1, 15), 500'000, statutory()),
+        invoice("F3", date(2024, 6, 30), 2'000'000, contract(50'000, RateUnit::PermillePerDay))};
     account.payments = {payment(date(2024, 7, 1), 700'000),
-                        payment(date(2024, 2, 1), 300'000, "F3"),
-                        payment(date(2024, 5, 5), 0),
-                        payment(date(2025, 1, 10), 100'000),
-                        payment(date(2024, 9, 9), 1'500'000)};
+                        payment(date(2024, 2, 1), 300'000, "F3"), payment(date(2024, 5, 5), 0),
+                        payment(date(2025, 1, 10), 100'000), payment(date(2024, 9, 9), 1'500'000)};
     PaymentSchedule schedule;
     std::uint64_t key = 1;
     const auto same = [&](const char *step, std::vector<std::size_t> amountsChanged = {}) {

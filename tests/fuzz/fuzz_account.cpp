@@ -112,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             edited.payments[p].amount = moneyFrom(in);
             amountsChanged.push_back(p);
         }
-        const StatementResult kept =
-            computeStatement(edited, table(), schedule, 1, amountsChanged);
+        const StatementResult kept = computeStatement(edited, table(), schedule, 1, amountsChanged);
         const StatementResult fresh = computeStatement(edited, table());
         check(kept.ok() == fresh.ok());
         if (fresh.ok()) {
