@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 #include "core/datetext.h"
-#include "core/numberhash.h"
+#include "core/invoicenumbers.h"
 
 namespace korvato::account {
 
@@ -145,63 +145,6 @@ struct InvoiceState {
 };
 static_assert(sizeof(InvoiceState) <= 64);
 static_assert(kRecoveryCosts <= std::numeric_limits<std::int32_t>::max());
-
-// Invoice numbers to their indices: open addressing over one array, so that an account of
-// 100 000 invoices costs one allocation rather than one per invoice, and a look-up compares
-// stored hashes before it reads an invoice's number. A slot is 8 bytes: the smaller the table,
-// the more of it the cache holds while the named payments are looked up.
-class NumberIndex {
-public:
-    void reserve(std::size_t count) {
-        std::size_t size = 16;
-        while (size < 2 * count) size *= 2;
-        m_slots.assign(size, Slot{});
-        m_mask = size - 1;
-    }
-
-    static std::size_t hashOf(std::string_view number) { return invoiceNumberHash(number); }
-
-    // Asks the processor for the slot a look-up of `hash` starts at, a few look-ups ahead: on a
-    // large account the table does not fit the nearest cache, and every look-up would wait.
-    void prefetch(std::size_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
-
-    // Adds invoice `index` under `number`; returns the invoice already there under it, if any.
-    std::optional<Position> add(std::string_view number, std::size_t hash, Position index,
-                                const std::vector<Invoice> &invoices) {
-        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-            Slot &slot = m_slots[at];
-            if (slot.index == kNone) {
-                slot = Slot{static_cast<std::uint32_t>(hash), index};
-                return std::nullopt;
-            }
-            if (matches(slot, hash, number, invoices)) return slot.index;
-        }
-    }
-
-    std::optional<Position> find(std::string_view number, std::size_t hash,
-                                 const std::vector<Invoice> &invoices) const {
-        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-            const Slot &slot = m_slots[at];
-            if (slot.index == kNone) return std::nullopt;
-            if (matches(slot, hash, number, invoices)) return slot.index;
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint32_t hash = 0;  // the low half of the number's hash
-        Position index = kNone;
-    };
-
-    static bool matches(const Slot &slot, std::size_t hash, std::string_view number,
-                        const std::vector<Invoice> &invoices) {
-        return slot.hash == static_cast<std::uint32_t>(hash) &&
-               invoices[slot.index].number == number;
-    }
-
-    std::vector<Slot> m_slots;
-    std::size_t m_mask = 0;
-};
 
 // The days of a list as it is read: their range, whether they already come in order, and how
 // many fall on each day counted modulo kSpan. A list whose days span fewer than kSpan days (a
@@ -411,7 +354,7 @@ private:
     std::unique_ptr<Position[]> m_byDueDateScratch;
     const Position *m_unnamedOrder = nullptr;
     std::size_t m_nextUnpaid = 0;  // into m_unnamedOrder: the ones before are paid in full
-    NumberIndex m_byNumber;
+    InvoiceNumberIndex m_byNumber;
     // The payments to take, as the caller kept them or as read here.
     PaymentSchedule::Data &m_schedule;
     std::uint64_t m_key;
@@ -452,7 +395,7 @@ bool Engine::validate() {
     std::array<std::size_t, kLookAhead> hashes{};
     const auto invoiceHash = [&](std::size_t i) {
         if (scheduled || i >= account.invoices.size()) return;
-        const std::size_t hash = NumberIndex::hashOf(account.invoices[i].number);
+        const std::size_t hash = InvoiceNumberIndex::hashOf(account.invoices[i].number);
         m_byNumber.prefetch(hash);
         hashes[i % kLookAhead] = hash;
     };
@@ -540,7 +483,7 @@ bool Engine::schedulePayments() {
     std::array<std::size_t, kLookAhead> hashes{};
     const auto paymentHash = [&](std::size_t p) {
         if (p >= account.payments.size() || !account.payments[p].invoice) return;
-        const std::size_t hash = NumberIndex::hashOf(*account.payments[p].invoice);
+        const std::size_t hash = InvoiceNumberIndex::hashOf(*account.payments[p].invoice);
         m_byNumber.prefetch(hash);
         hashes[p % kLookAhead] = hash;
     };

@@ -1,7 +1,7 @@
 #include "core/accountfile.h"
 
 #include "core/accountfilejson.h"
-#include "core/numberhash.h"
+#include "core/invoicenumbers.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
@@ -581,55 +581,6 @@ private:
     std::size_t m_literalLength;
 };
 
-// The invoices' numbers, for the duplicates and the payments that name one: places in the
-// account's invoices, kept in one open-addressed table, so that a number is neither copied nor
-// given a node of its own.
-class InvoiceNumbers {
-public:
-    static constexpr std::size_t kNone = std::size_t(-1);
-
-    // The place of the invoice that has `number`, or kNone.
-    std::size_t find(const std::vector<Invoice> &invoices, std::string_view number) const {
-        if (m_slots.empty()) return kNone;
-        for (std::size_t i = hash(number) & mask();; i = (i + 1) & mask()) {
-            const std::size_t at = m_slots[i];
-            if (at == kNone) return kNone;
-            if (invoices[at].number == number) return at;
-        }
-    }
-
-    // Adds the invoice at `place` unless one with its number is there: then that one's place.
-    std::size_t add(const std::vector<Invoice> &invoices, std::size_t place) {
-        if ((m_count + 1) * 2 > m_slots.size()) grow(invoices);
-        const std::string_view number = invoices[place].number;
-        std::size_t i = hash(number) & mask();
-        for (; m_slots[i] != kNone; i = (i + 1) & mask()) {
-            if (invoices[m_slots[i]].number == number) return m_slots[i];
-        }
-        m_slots[i] = place;
-        ++m_count;
-        return kNone;
-    }
-
-private:
-    static std::size_t hash(std::string_view text) { return invoiceNumberHash(text); }
-    std::size_t mask() const { return m_slots.size() - 1; }
-
-    void grow(const std::vector<Invoice> &invoices) {
-        std::vector<std::size_t> old(std::max<std::size_t>(64, m_slots.size() * 2), kNone);
-        old.swap(m_slots);
-        for (const std::size_t at : old) {
-            if (at == kNone) continue;
-            std::size_t i = hash(invoices[at].number) & mask();
-            while (m_slots[i] != kNone) i = (i + 1) & mask();
-            m_slots[i] = at;
-        }
-    }
-
-    std::vector<std::size_t> m_slots;  // a power of two long, at most half full
-    std::size_t m_count = 0;
-};
-
 class AccountHandler : public HandlerBase {
 public:
     using HandlerBase::HandlerBase;
@@ -702,7 +653,8 @@ public:
         if (m_error) return std::nullopt;
         for (const NamedInvoice &named : m_namedInvoices) {
             const std::string &number = *m_account.payments[named.payment].invoice;
-            if (m_invoiceNumbers.find(m_account.invoices, number) == InvoiceNumbers::kNone) {
+            if (!m_invoiceNumbers.find(number, InvoiceNumberIndex::hashOf(number),
+                                       m_account.invoices)) {
                 fail(named.start, "uhrady[" + std::to_string(named.payment) + "].faktura",
                      "úhrada patří faktuře " + inQuotes(number) + ", která v účtu není");
                 return std::nullopt;
@@ -889,12 +841,14 @@ private:
                 if (invoice.number.empty()) {
                     return fail(value.start(), path(key), "číslo faktury nesmí být prázdné");
                 }
-                const std::size_t earlier =
-                    m_invoiceNumbers.add(m_account.invoices, m_account.invoices.size() - 1);
-                if (earlier != InvoiceNumbers::kNone) {
+                const auto earlier = m_invoiceNumbers.add(
+                    invoice.number, InvoiceNumberIndex::hashOf(invoice.number),
+                    static_cast<InvoiceNumberIndex::Place>(m_account.invoices.size() - 1),
+                    m_account.invoices);
+                if (earlier) {
                     return fail(value.start(), path(key),
                                 "faktura s číslem " + inQuotes(invoice.number) +
-                                    " už v účtu je (faktury[" + std::to_string(earlier) + "])");
+                                    " už v účtu je (faktury[" + std::to_string(*earlier) + "])");
                 }
                 return true;
             }
@@ -1062,7 +1016,7 @@ private:
     int m_skipDepth = 0;  // inside an unknown key's object or array
     std::size_t m_skipStart = 0;
     std::string m_skipKey;
-    InvoiceNumbers m_invoiceNumbers;
+    InvoiceNumberIndex m_invoiceNumbers;
     std::vector<NamedInvoice> m_namedInvoices;
 };
 
