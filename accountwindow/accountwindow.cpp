@@ -841,13 +841,10 @@ void AccountWindow::recompute() {
             statutory ? platform::statutoryRateTable(&problemLines) : &none;
         korvato::account::StatementResult result;
         if (rates) {
-            const std::pair revisions{m_invoices->scheduleRevision(),
-                                      m_payments->scheduleRevision()};
-            if (revisions != m_scheduleRevisions) {
-                m_scheduleRevisions = revisions;
-                ++m_scheduleKey;
-            }
-            result = korvato::account::computeStatement(current, *rates, m_schedule, m_scheduleKey,
+            // Both counts only grow, so their sum moves whenever either does.
+            const quint64 scheduleKey =
+                m_invoices->scheduleRevision() + m_payments->scheduleRevision();
+            result = korvato::account::computeStatement(current, *rates, m_schedule, scheduleKey,
                                                         m_payments->takeChangedAmounts());
         } else {
             result.refusal =

@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QString>
 #include <optional>
-#include <utility>
 
 #include "core/account.h"
 
@@ -127,10 +126,8 @@ private:
     // account computed.
     korvato::account::Account m_entries;
     // The payments as the last computation scheduled them, kept while the tables' changes leave
-    // them as they were (an invoice's amount, date or rate edited); the key changes with them.
+    // them as they were (an invoice's amount, date or rate edited).
     korvato::account::PaymentSchedule m_schedule;
-    quint64 m_scheduleKey = 0;
-    std::pair<quint64, quint64> m_scheduleRevisions;
     QUndoStack *m_undo = nullptr;
     EntryTable *m_invoices = nullptr;
     EntryTable *m_payments = nullptr;

@@ -23,35 +23,29 @@ int StatementModel::periodCount(int invoice) const {
 void StatementModel::show(const korvato::account::Account &account,
                           korvato::account::StatementResult result) {
     const int invoices = static_cast<int>(account.invoices.size());
-    // Assigned in place: the strings keep their room, so that an edit allocates nothing here.
-    auto take = [&] {
-        m_invoices.resize(account.invoices.size());
-        for (std::size_t i = 0; i < account.invoices.size(); ++i) {
-            m_invoices[i].number = account.invoices[i].number;
-            m_invoices[i].principal = account.invoices[i].amount;
-        }
-        m_result = std::move(result);
-    };
-    if (invoices != rowCount()) {
+    const auto count = static_cast<std::size_t>(invoices);
+    // Another number of invoices rebuilds the tree. Otherwise the views learn only of the
+    // invoices whose periods changed in number, and the rest is repainted.
+    const bool reset = invoices != rowCount();
+    if (reset) {
         beginResetModel();
-        take();
-        m_periodCounts.resize(static_cast<std::size_t>(invoices));
-        for (int i = 0; i < invoices; ++i) m_periodCounts[std::size_t(i)] = periodCount(i);
-        endResetModel();
-        return;
+        m_invoices.resize(count);
+        m_periodCounts.assign(count, 0);
     }
     m_result = std::move(result);
-    // One sweep: the numbers and principals taken where they changed, and the views told of
-    // every invoice whose periods changed in number; the rest is repainted.
-    for (int i = 0; i < invoices; ++i) {
-        const auto at = static_cast<std::size_t>(i);
+    for (std::size_t at = 0; at < count; ++at) {
+        // Assigned in place, and only where they changed: the strings keep their room, so that
+        // an edit allocates nothing here.
         const korvato::account::Invoice &invoice = account.invoices[at];
         InvoiceRow &row = m_invoices[at];
         if (row.number != invoice.number) row.number = invoice.number;
         row.principal = invoice.amount;
+        const int i = static_cast<int>(at);
         int &shown = m_periodCounts[at];
         const int now = periodCount(i);
-        if (now < shown) {
+        if (reset) {
+            shown = now;
+        } else if (now < shown) {
             beginRemoveRows(index(i, 0), now, shown - 1);
             shown = now;
             endRemoveRows();
@@ -61,7 +55,11 @@ void StatementModel::show(const korvato::account::Account &account,
             endInsertRows();
         }
     }
-    if (invoices > 0) emit dataChanged(index(0, 0), index(invoices - 1, kColumns - 1));
+    if (reset) {
+        endResetModel();
+    } else if (invoices > 0) {
+        emit dataChanged(index(0, 0), index(invoices - 1, kColumns - 1));
+    }
 }
 
 bool StatementModel::refusedInvoice(int row) const {
