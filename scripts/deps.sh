@@ -4,9 +4,10 @@
 # Safe to run again; as root it calls apt-get directly, otherwise through sudo.
 set -eu
 
-# Building and running the program (RapidJSON reads account files, nlohmann's JSON writes them
-# and the statements); the CA certificates let it check the ČNB's server.
-RUN_PACKAGES="cmake ninja-build g++ pkg-config nlohmann-json3-dev rapidjson-dev qt6-base-dev qt6-base-dev-tools libqt6printsupport6
+# Building and running the program (simdjson reads account files as the program writes them,
+# RapidJSON reads the others and places their errors, nlohmann's JSON writes them and the
+# statements); the CA certificates let it check the ČNB's server.
+RUN_PACKAGES="cmake ninja-build g++ pkg-config nlohmann-json3-dev rapidjson-dev libsimdjson-dev qt6-base-dev qt6-base-dev-tools libqt6printsupport6
 libgl-dev libegl-dev libvulkan-dev libxkbcommon-dev libx11-dev qt6-qpa-plugins
 qt6-translations-l10n fonts-liberation2 xdg-utils cups-client libqrencode-dev libxml2-dev libzip-dev
 ca-certificates"

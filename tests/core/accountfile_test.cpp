@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/accountfile.h"
+#include "core/accountfilequick.h"
 
 using namespace korvato;
 using namespace korvato::account;
@@ -399,6 +400,63 @@ TEST(AccountFile, RoundTripOfEveryField) {
     const AccountFileResult result = readAccountFile(writeAccountFile(account));
     ASSERT_TRUE(result.ok()) << accountFileErrorText(*result.error);
     EXPECT_EQ(*result.account, account);
+}
+
+// The quick reading takes the files this program writes and may give up on any others; where it
+// reads an account, it is the one the full reading reads, so the user sees no difference.
+TEST(AccountFile, QuickReadingTakesWrittenFilesAndGivesUpOnTheRest) {
+    Account written;
+    written.creditor = {"Věřitel \"Nový\" s.r.o.", "Dlouhá 1\nBrno \\ 😀", "12345678", "CZ65"};
+    written.debtor = {"Dlužník", "", "", ""};
+    written.asOf = date(2024, 2, 29);
+    written.invoices = {
+        {"FV-1", date(2024, 2, 29), 1, "123", InvoiceRate{}},
+        {"FV-2", date(2023, 12, 31), kMaxAmount, "", {false, 1, RateUnit::SumPerYear}}};
+    written.payments = {{date(2024, 6, 10), 500'000, std::nullopt},
+                        {date(2024, 7, 1), 30'000, std::string("FV-2")}};
+
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool quick;  // read the quick way
+    } cases[] = {
+        {"written", writeAccountFile(written), true},
+        {"by_hand", fileWith({}), true},
+        {"null_texts", fileWith(with([](Slots &s) {
+             s.extra = R"(, "dluznik": {"nazev": null}, "veritel": {"ucet": null})";
+         })),
+         true},
+        {"escaped_pair",
+         fileWith(with([](Slots &s) { s.cislo2 = s.faktura = R"("\ud83d\ude00")"; })), true},
+        {"amount_number", fileWith(with([](Slots &s) { s.castka = "12100"; })), false},
+        {"rate_number",
+         fileWith(with([](Slots &s) { s.sazba2 = R"({"hodnota": 0.05, "jednotka": "% denně"})"; })),
+         false},
+        {"unknown_key", fileWith(with([](Slots &s) { s.extra = R"(, "poznamka": "x")"; })), false},
+        {"debtor_account",
+         fileWith(with([](Slots &s) { s.extra = R"(, "dluznik": {"ucet": "1"})"; })), false},
+        {"byte_order_mark", fileWith(with([](Slots &s) { s.bom = true; })), false},
+        {"repeated_key", fileWith(with([](Slots &s) { s.extra = R"(, "naklady_1200": true)"; })),
+         false},
+        {"newer_version", fileWith(with([](Slots &s) { s.verze = "2"; })), false},
+        {"version_fraction", fileWith(with([](Slots &s) { s.verze = "1.0"; })), false},
+        {"no_such_invoice", fileWith(with([](Slots &s) { s.faktura = R"("C")"; })), false},
+        {"lone_surrogate", fileWith(with([](Slots &s) { s.cislo2 = R"("\udc00")"; })), false},
+        {"zero_byte", fileWith(with([](Slots &s) { s.cislo2 = std::string("\"B\0\"", 4); })),
+         false},
+        {"more_after_the_end", fileWith({}) + "{}", false},
+        {"trailing_comma", fileWith(with([](Slots &s) { s.extra = ","; })), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Account> quick = readAccountFileQuickly(c.bytes);
+        EXPECT_EQ(quick.has_value(), c.quick);
+        if (!quick) continue;
+        const AccountFileResult full = readAccountFileFully(c.bytes);
+        ASSERT_TRUE(full.ok()) << accountFileErrorText(*full.error);
+        EXPECT_EQ(*quick, *full.account);
+    }
+    EXPECT_EQ(readAccountFileQuickly(writeAccountFile(written)), written);
 }
 
 TEST(AccountFile, WrittenTextIsStableAndPretty) {

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "core/accountfile.h"
+#include "core/accountfilequick.h"
 
 // The account file reader takes files users edit by hand and files other programs write. Any
 // bytes must give a whole account or one error with a place and a reason, and an account read
-// must come back the same after it is written and read again, unknown keys included.
+// must come back the same after it is written and read again, unknown keys included. The quick
+// reading of a file may give up on any bytes, but where it reads an account, the full reading
+// reads the same one.
 namespace {
 
 using namespace korvato;
@@ -36,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const AccountFileResult result = readAccountFile(bytes);
     if (result.ok() == result.error.has_value()) std::abort();
+    if (const std::optional<Account> quick = readAccountFileQuickly(bytes)) {
+        const AccountFileResult full = readAccountFileFully(bytes);
+        if (!full.ok() || !(*full.account == *quick)) std::abort();
+    }
     if (!result.ok()) {
         const AccountFileError &error = *result.error;
         if (error.reason.empty() || error.line < 0 || error.column < 0) std::abort();

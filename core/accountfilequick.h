@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/account.h"
+#include "core/accountfile.h"
+
+// The quick reading of an account file, for files as this program writes them: simdjson's parser
+// finds the JSON's structure with the processor's vector instructions, several times as fast as
+// the reader that says where an error stands. It takes a file only where that reader would take
+// it to the same account, and gives up on everything else (an error of any kind, a key this
+// program does not know, an amount written as a JSON number, a byte-order mark…): readAccountFile
+// then reads the file again the full way, which keeps unknown keys and explains every error.
+namespace korvato::account {
+
+std::optional<Account> readAccountFileQuickly(std::string_view bytes);
+
+// The full reading alone, which readAccountFile falls back on: for the tests and the fuzz target
+// that hold the quick reading to the same account.
+AccountFileResult readAccountFileFully(std::string_view bytes);
+
+}  // namespace korvato::account
