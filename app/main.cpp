@@ -11,6 +11,7 @@
 #include "app/updaterates.h"
 #include "dialogs/splash.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/accountreading.h"
 #include "platform/appicon.h"
 #include "platform/heap.h"
 #include "platform/translations.h"
@@ -44,6 +45,9 @@ private:
 
 int main(int argc, char *argv[]) {
     platform::keepFreedMemory();
+    // Account files, of the command line and the windows, are read the quick way where they can
+    // be; the library for it is loaded with the first file.
+    platform::useQuickAccountFileReading();
     // Before QApplication, which would want a display.
     if (const int code = runUpdateRatesCommand(argc, argv); code >= 0) return code;
     if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;

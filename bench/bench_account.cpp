@@ -18,6 +18,7 @@
 #include "bench/windowaccount.h"
 #include "core/account.h"
 #include "core/accountfile.h"
+#include "core/accountfilequick.h"
 #include "core/numbers.h"
 #include "core/penalty.h"
 
@@ -171,6 +172,8 @@ BENCHMARK(BM_StatementWindowAccountEditedInvoice)->Arg(10'000)->Unit(benchmark::
 
 // The account window's large account as its file, some 3.8 MB, read back as opening it reads it.
 void BM_ReadAccountFile(benchmark::State &state) {
+    // The quick reading first, as the program sets it up.
+    setQuickAccountFileReading(&readAccountFileQuickly);
     const Account account = makeWindowAccount(static_cast<int>(state.range(0)));
     const std::string bytes = writeAccountFile(account);
     {
@@ -187,6 +190,18 @@ void BM_ReadAccountFile(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ReadAccountFile)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The same file read the full way, as a file the quick reading gives up on is read: one with a
+// key of another program's, amounts written as JSON numbers, or an error to place.
+void BM_ReadAccountFileFully(benchmark::State &state) {
+    const std::string bytes = writeAccountFile(makeWindowAccount(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        AccountFileResult result = readAccountFileFully(bytes);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ReadAccountFileFully)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // The main window's own recalculation, as bench_core measures it.
 void BM_MainWindowRecalculation(benchmark::State &state) {

@@ -23,6 +23,7 @@
 #include "accountwindow/accountwindow.h"
 #include "bench/windowaccount.h"
 #include "core/accountfile.h"
+#include "platform/accountreading.h"
 #include "platform/heap.h"
 #include "platform/messagebox.h"
 #include "platform/regional.h"
@@ -187,6 +188,7 @@ long peakKiB() {
 int main(int argc, char **argv) {
     // As the program's own main does first: the memory measured is the program's.
     platform::keepFreedMemory();
+    platform::useQuickAccountFileReading(KORVATO_ACCOUNTREADING_LIBRARY);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::MessageBox::setTestMode(true);

@@ -1,13 +1,13 @@
 #include "core/accountfile.h"
 
 #include "core/accountfilejson.h"
-#include "core/accountfilequick.h"
 #include "core/accountfilevalues.h"
 #include "core/invoicenumbers.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -1125,13 +1125,23 @@ void parse(Reading &reading, Handler &handler) {
 
 }  // namespace
 
+namespace {
+std::atomic<QuickAccountFileReading> quickReading{nullptr};
+}  // namespace
+
+void setQuickAccountFileReading(QuickAccountFileReading reading) {
+    quickReading.store(reading, std::memory_order_release);
+}
+
 AccountFileResult readAccountFile(std::string_view bytes) {
     // Most files are as this program wrote them, and read the quick way; the full reading takes
     // the others and says what is wrong.
-    if (std::optional<Account> account = readAccountFileQuickly(bytes)) {
-        AccountFileResult result;
-        result.account = std::move(account);
-        return result;
+    if (const QuickAccountFileReading quick = quickReading.load(std::memory_order_acquire)) {
+        if (std::optional<Account> account = quick(bytes)) {
+            AccountFileResult result;
+            result.account = std::move(account);
+            return result;
+        }
     }
     return readAccountFileFully(bytes);
 }

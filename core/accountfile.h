@@ -37,8 +37,18 @@ struct AccountFileResult {
 };
 
 // Reads an account from the bytes of a file. Any bytes give either a whole account or the first
-// error, with its line and column and a Czech reason.
+// error, with its line and column and a Czech reason. A file is first offered to the quick
+// reading, where the program has set one.
 AccountFileResult readAccountFile(std::string_view bytes);
+
+// The full reading alone, which takes every file and places every error.
+AccountFileResult readAccountFileFully(std::string_view bytes);
+
+// A quicker reading of files as this program writes them (core/accountfilequick.h, which the
+// program loads as a library of its own): it gives the account, or nothing for a file it leaves
+// to the full reading. Set once before files are read; none by default.
+using QuickAccountFileReading = std::optional<Account> (*)(std::string_view bytes);
+void setQuickAccountFileReading(QuickAccountFileReading reading);
 
 // The file of an account: UTF-8 JSON, two blanks of indent, keys in a fixed order with the
 // unknown ones after the known ones in the order they were read, a line end at the end. The same

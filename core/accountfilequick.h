@@ -12,12 +12,10 @@
 // it to the same account, and gives up on everything else (an error of any kind, a key this
 // program does not know, an amount written as a JSON number, a byte-order mark…): readAccountFile
 // then reads the file again the full way, which keeps unknown keys and explains every error.
+// It is a library of its own (korvato_accountquick, with simdjson), which the program loads when
+// it first reads a file (platform/accountreading.h), so that a start maps none of it.
 namespace korvato::account {
 
 std::optional<Account> readAccountFileQuickly(std::string_view bytes);
-
-// The full reading alone, which readAccountFile falls back on: for the tests and the fuzz target
-// that hold the quick reading to the same account.
-AccountFileResult readAccountFileFully(std::string_view bytes);
 
 }  // namespace korvato::account

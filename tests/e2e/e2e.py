@@ -526,6 +526,10 @@ def test_account_window(ctx):
     run = Run(ctx, "home-account")
     p = run.program
     run.start_and_wait_main()
+    # The quick reading of account files is loaded with the first file read, not at the start.
+    for name in ["libsimdjson", "libkorvato_accountreading"]:
+        check(not mapped_files(p.pid, name),
+              f"the started program maps {mapped_files(p.pid, name)} before reading a file")
     p.focus(run.main)
     p.keys("ctrl+u")
     window = p.wait_window(ACCOUNT_TITLE)
@@ -585,6 +589,11 @@ def test_account_window(ctx):
     p.keys("alt+e", "ctrl+c")
     wait_for("the opened account's total", lambda: account_total(p.clipboard()) == "11057.57",
              timeout=10, show=p.clipboard)
+    # Read through the installed account-reading library, not the build tree's.
+    installed = os.path.realpath(os.path.join(ctx.prefix, ctx.printing_dir,
+                                              "libkorvato_accountreading.so"))
+    loaded = mapped_files(p.pid, "libkorvato_accountreading")
+    check(loaded == [installed], f"the program loaded {loaded}, not {installed}")
 
     statement = subprocess.run([os.path.join(ctx.prefix, "bin", "korvato"), "--statement", path,
                                 "--format", "json"], capture_output=True, text=True, check=False,

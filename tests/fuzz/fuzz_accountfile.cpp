@@ -35,6 +35,12 @@ void checkAccount(const Account &account) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    // Files are offered to the quick reading first, as the program offers them.
+    setQuickAccountFileReading(&readAccountFileQuickly);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const AccountFileResult result = readAccountFile(bytes);

@@ -38,4 +38,12 @@ TEST_F(MainWindowTest, TheNetworkIsNotLoadedAtStart) {
     EXPECT_EQ(mappedFiles(u"libkorvato_ratesdownload"_s), QStringList());
 }
 
+// Nor is simdjson: it comes with the account-reading library, which the first account file read
+// loads (tests/platform/accountreading_test.cpp).
+TEST_F(MainWindowTest, TheQuickAccountReadingIsNotLoadedAtStart) {
+    open();
+    EXPECT_EQ(mappedFiles(u"libsimdjson"_s), QStringList());
+    EXPECT_EQ(mappedFiles(u"libkorvato_accountreading"_s), QStringList());
+}
+
 }  // namespace
