@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "core/accountfile.h"
 #include "platform/qtext.h"
@@ -32,15 +33,24 @@ FileRead readAccountFile(const QString &path) {
     // One byte more than the reader takes, so that it can say the file is too big. A file's own
     // size is asked for first: a read of up to the limit would set aside the limit's 64 MiB
     // whatever the file holds. What the size did not tell (a file that grew, a pipe) is read on.
+    // The bytes are followed by the room the quick reading reads into, so that it needs no copy.
     const qint64 limit = static_cast<qint64>(ka::kMaxAccountFileBytes) + 1;
-    QByteArray bytes = file.read(std::clamp<qint64>(file.size(), 0, limit));
-    if (bytes.size() < limit && !file.atEnd()) bytes += file.read(limit - bytes.size());
-    if (file.error() != QFileDevice::NoError) {
+    const qint64 expected = std::clamp<qint64>(file.size(), 0, limit);
+    std::string bytes(static_cast<std::size_t>(expected) + ka::kAccountFileReadingRoom, '\0');
+    qint64 got = file.read(bytes.data(), expected);
+    if (got == expected && got < limit && !file.atEnd()) {
+        const QByteArray more = file.read(limit - got);
+        bytes.insert(static_cast<std::size_t>(got), more.constData(),
+                     static_cast<std::size_t>(more.size()));
+        got += more.size();
+    }
+    if (got < 0 || file.error() != QFileDevice::NoError) {
         read.error = QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString());
         return read;
     }
-    ka::AccountFileResult result = ka::readAccountFile(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::size_t size = static_cast<std::size_t>(got);
+    ka::AccountFileResult result =
+        ka::readAccountFile(std::string_view(bytes.data(), size), bytes.size() - size);
     if (!result.ok()) {
         read.error = platform::toQString(ka::accountFileErrorText(*result.error));
         return read;

@@ -1133,11 +1133,11 @@ void setQuickAccountFileReading(QuickAccountFileReading reading) {
     quickReading.store(reading, std::memory_order_release);
 }
 
-AccountFileResult readAccountFile(std::string_view bytes) {
+AccountFileResult readAccountFile(std::string_view bytes, std::size_t roomAfter) {
     // Most files are as this program wrote them, and read the quick way; the full reading takes
     // the others and says what is wrong.
     if (const QuickAccountFileReading quick = quickReading.load(std::memory_order_acquire)) {
-        if (std::optional<Account> account = quick(bytes)) {
+        if (std::optional<Account> account = quick(bytes, roomAfter)) {
             AccountFileResult result;
             result.account = std::move(account);
             return result;

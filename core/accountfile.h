@@ -36,10 +36,16 @@ struct AccountFileResult {
     bool ok() const { return account.has_value(); }
 };
 
+// Room after a file's bytes that the quick reading may read into (its values do not matter): a
+// caller that reads the file into a buffer with this much more lets the quick reading read the
+// bytes where they stand, without a copy of its own.
+inline constexpr std::size_t kAccountFileReadingRoom = 64;
+
 // Reads an account from the bytes of a file. Any bytes give either a whole account or the first
 // error, with its line and column and a Czech reason. A file is first offered to the quick
-// reading, where the program has set one.
-AccountFileResult readAccountFile(std::string_view bytes);
+// reading, where the program has set one; `roomAfter` says how many bytes after `bytes` it may
+// read.
+AccountFileResult readAccountFile(std::string_view bytes, std::size_t roomAfter = 0);
 
 // The full reading alone, which takes every file and places every error.
 AccountFileResult readAccountFileFully(std::string_view bytes);
@@ -47,7 +53,8 @@ AccountFileResult readAccountFileFully(std::string_view bytes);
 // A quicker reading of files as this program writes them (core/accountfilequick.h, which the
 // program loads as a library of its own): it gives the account, or nothing for a file it leaves
 // to the full reading. Set once before files are read; none by default.
-using QuickAccountFileReading = std::optional<Account> (*)(std::string_view bytes);
+using QuickAccountFileReading = std::optional<Account> (*)(std::string_view bytes,
+                                                           std::size_t roomAfter);
 void setQuickAccountFileReading(QuickAccountFileReading reading);
 
 // The file of an account: UTF-8 JSON, two blanks of indent, keys in a fixed order with the

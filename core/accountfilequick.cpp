@@ -278,16 +278,22 @@ bool takeRoot(ondemand::document &document, Account &account, InvoiceNumberIndex
 
 }  // namespace
 
-std::optional<Account> readAccountFileQuickly(std::string_view bytes) {
+std::optional<Account> readAccountFileQuickly(std::string_view bytes, std::size_t roomAfter) {
     // What the full reader alone reads: a file too large, which it refuses, and a byte-order
     // mark, which it steps over.
     if (bytes.size() > kMaxAccountFileBytes || bytes.starts_with("\xEF\xBB\xBF")) {
         return std::nullopt;
     }
-    // The parser reads a few bytes past the end, and so takes a copy with room after it. It finds
-    // where every token starts at once, and the account is read token by token from there: no
-    // tree of the whole file is built.
-    const simdjson::padded_string padded(bytes.data(), bytes.size());
+    // The parser finds where every token starts at once, and the account is read token by token
+    // from there: no tree of the whole file is built. It reads a few bytes past the end: where
+    // the caller has not left room for them, it reads a copy that has.
+    static_assert(kAccountFileReadingRoom >= simdjson::SIMDJSON_PADDING);
+    std::optional<simdjson::padded_string> copy;
+    simdjson::padded_string_view padded(bytes.data(), bytes.size(), bytes.size() + roomAfter);
+    if (roomAfter < simdjson::SIMDJSON_PADDING) {
+        copy.emplace(bytes.data(), bytes.size());
+        padded = static_cast<simdjson::padded_string_view>(*copy);
+    }
     ondemand::parser parser;
     ondemand::document document;
     if (parser.iterate(padded).get(document)) return std::nullopt;

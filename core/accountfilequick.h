@@ -16,6 +16,8 @@
 // it first reads a file (platform/accountreading.h), so that a start maps none of it.
 namespace korvato::account {
 
-std::optional<Account> readAccountFileQuickly(std::string_view bytes);
+// `roomAfter`: the bytes after `bytes` that may be read (kAccountFileReadingRoom lets the file be
+// read where it stands; less, and it is copied first).
+std::optional<Account> readAccountFileQuickly(std::string_view bytes, std::size_t roomAfter = 0);
 
 }  // namespace korvato::account

@@ -24,7 +24,7 @@ struct LoaderState {
     std::mutex mutex;
     std::string libraryPath;  // given, or empty to look beside the program
     bool tried = false;
-    std::optional<Account> (*read)(std::string_view) = nullptr;
+    std::optional<Account> (*read)(std::string_view, std::size_t) = nullptr;
     std::string problem;
 };
 
@@ -80,16 +80,16 @@ void load(LoaderState &state) {
 }
 
 // The quick reading as readAccountFile calls it: the library loaded on the first call.
-std::optional<Account> readThroughLibrary(std::string_view bytes) {
+std::optional<Account> readThroughLibrary(std::string_view bytes, std::size_t roomAfter) {
     LoaderState &state = loader();
-    std::optional<Account> (*read)(std::string_view) = nullptr;
+    std::optional<Account> (*read)(std::string_view, std::size_t) = nullptr;
     {
         const std::lock_guard lock(state.mutex);
         if (!state.tried) load(state);
         read = state.read;
     }
     if (!read) return std::nullopt;
-    return read(bytes);
+    return read(bytes, roomAfter);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // that a start maps none of it. As with the printing library, both sides are built together, the
 // interface is plain C++, and a library whose interface id is not the program's own is refused.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -15,7 +16,7 @@ namespace platform {
 
 struct AccountReadingEntry {
     const char *interfaceId;
-    std::optional<korvato::account::Account> (*read)(std::string_view bytes);
+    std::optional<korvato::account::Account> (*read)(std::string_view bytes, std::size_t roomAfter);
 };
 
 inline constexpr char kAccountReadingEntrySymbol[] = "korvato_account_reading_entry";

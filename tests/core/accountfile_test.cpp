@@ -451,6 +451,11 @@ TEST(AccountFile, QuickReadingTakesWrittenFilesAndGivesUpOnTheRest) {
         SCOPED_TRACE(c.name);
         const std::optional<Account> quick = readAccountFileQuickly(c.bytes);
         EXPECT_EQ(quick.has_value(), c.quick);
+        // Read where they stand, with room after them whose bytes are no JSON: the same.
+        const std::string roomy = c.bytes + std::string(kAccountFileReadingRoom, '\xFF');
+        EXPECT_EQ(readAccountFileQuickly(std::string_view(roomy.data(), c.bytes.size()),
+                                         kAccountFileReadingRoom),
+                  quick);
         if (!quick) continue;
         const AccountFileResult full = readAccountFileFully(c.bytes);
         ASSERT_TRUE(full.ok()) << accountFileErrorText(*full.error);

@@ -45,7 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const AccountFileResult result = readAccountFile(bytes);
     if (result.ok() == result.error.has_value()) std::abort();
-    if (const std::optional<Account> quick = readAccountFileQuickly(bytes)) {
+    // The quick reading of a copy and of the bytes where they stand, with room after them.
+    std::string roomy(bytes);
+    roomy.append(kAccountFileReadingRoom, '\xFF');
+    const std::optional<Account> quick = readAccountFileQuickly(bytes);
+    if (readAccountFileQuickly(std::string_view(roomy.data(), size), kAccountFileReadingRoom) !=
+        quick) {
+        std::abort();
+    }
+    if (quick) {
         const AccountFileResult full = readAccountFileFully(bytes);
         if (!full.ok() || !(*full.account == *quick)) std::abort();
     }
