@@ -111,21 +111,54 @@ bool takeAmount(ondemand::value &value, Money &into) {
     return true;
 }
 
-bool takeParty(ondemand::value &value, Party &party, bool withBankAccount) {
-    ondemand::object object;
-    if (value.get_object().get(object)) return false;
+// Reads an object field by field: each key one of `keys`, met once, its value read by
+// `take(key, value)`; false as soon as anything is not as the program writes it, or when a key
+// of `required` is missing.
+template <std::size_t N, typename Take>
+bool takeFields(ondemand::object &object, const std::string_view (&keys)[N], std::uint32_t required,
+                Take &&take) {
     std::uint32_t seen = 0;
     for (auto next : object) {
         ondemand::field field;
         int key = 0;
-        if (std::move(next).get(field) || !see(field, kPartyKeys, seen, key)) return false;
+        if (std::move(next).get(field) || !see(field, keys, seen, key)) return false;
+        if (!take(key, field.value())) return false;
+    }
+    return (seen & required) == required;
+}
+
+// The same for a value that must be an object.
+template <typename Value, std::size_t N, typename Take>
+bool takeObject(Value &&value, const std::string_view (&keys)[N], std::uint32_t required,
+                Take &&take) {
+    ondemand::object object;
+    if (std::forward<Value>(value).get_object().get(object)) return false;
+    return takeFields(object, keys, required, std::forward<Take>(take));
+}
+
+// Each element of an array, an object, read by `takeElement(value)`. The elements are counted
+// first, and `reserve(count)` called, so that the account's lists get their room at once.
+template <typename Reserve, typename TakeElement>
+bool takeArray(ondemand::value &value, Reserve &&reserve, TakeElement &&takeElement) {
+    ondemand::array array;
+    std::size_t count = 0;
+    if (value.get_array().get(array) || array.count_elements().get(count)) return false;
+    reserve(count);
+    for (auto next : array) {
+        ondemand::value element;
+        if (std::move(next).get(element) || !takeElement(element)) return false;
+    }
+    return true;
+}
+
+bool takeParty(ondemand::value &value, Party &party, bool withBankAccount) {
+    return takeObject(value, kPartyKeys, 0, [&](int key, ondemand::value &item) {
         std::string *into = key == 0   ? &party.name
                             : key == 1 ? &party.address
                             : key == 2 ? &party.ico
                                        : &party.bankAccount;
-        if ((key == 3 && !withBankAccount) || !takeText(field.value(), *into)) return false;
-    }
-    return true;
+        return (key != 3 || withBankAccount) && takeText(item, *into);
+    });
 }
 
 bool takeRate(ondemand::value &value, InvoiceRate &rate) {
@@ -135,145 +168,84 @@ bool takeRate(ondemand::value &value, InvoiceRate &rate) {
         rate = InvoiceRate{};
         return true;
     }
-    ondemand::object object;
-    if (value.get_object().get(object)) return false;
     rate.statutory = false;
-    std::uint32_t seen = 0;
-    for (auto next : object) {
-        ondemand::field field;
-        int key = 0;
-        if (std::move(next).get(field) || !see(field, kRateKeys, seen, key)) return false;
-        if (key == 0) {
-            if (!takeDecimal(field.value(), 6, kMaxRateMicros, rate.value)) return false;
-        } else {
-            if (!takeString(field.value(), text)) return false;
-            const std::optional<RateUnit> unit = rateUnitFromText(text);
-            if (!unit) return false;
-            rate.unit = *unit;
-        }
-    }
-    return seen == 0b11;
+    return takeObject(value, kRateKeys, 0b11, [&](int key, ondemand::value &item) {
+        if (key == 0) return takeDecimal(item, 6, kMaxRateMicros, rate.value);
+        const std::optional<RateUnit> unit =
+            takeString(item, text) ? rateUnitFromText(text) : std::nullopt;
+        if (unit) rate.unit = *unit;
+        return unit.has_value();
+    });
 }
 
-// The array's elements counted first, so that the account's lists get their room at once.
-bool openArray(ondemand::value &value, ondemand::array &array, std::size_t &count) {
-    return !value.get_array().get(array) && !array.count_elements().get(count);
-}
-
-bool takeInvoices(ondemand::value &value, Account &account, InvoiceNumberIndex &numbers) {
-    ondemand::array array;
-    std::size_t count = 0;
-    if (!openArray(value, array, count)) return false;
-    account.invoices.reserve(count);
-    numbers.reserve(count);
-    for (auto next : array) {
-        ondemand::object object;
-        if (next.get_object().get(object)) return false;
-        Invoice &invoice = account.invoices.emplace_back();
-        std::uint32_t seen = 0;
-        for (auto nextField : object) {
-            ondemand::field field;
-            int key = 0;
-            if (std::move(nextField).get(field) || !see(field, kInvoiceKeys, seen, key))
-                return false;
-            ondemand::value &item = field.value();
-            bool taken = false;
-            switch (key) {
-                case 0: {
-                    std::string_view number;
-                    taken = takeString(item, number) && !number.empty();
-                    if (!taken) break;
-                    invoice.number.assign(number);
-                    const auto place =
-                        static_cast<InvoiceNumberIndex::Place>(account.invoices.size() - 1);
-                    taken = !numbers.add(invoice.number, InvoiceNumberIndex::hashOf(number), place,
-                                         account.invoices);
-                    break;
-                }
-                case 1: taken = takeDate(item, invoice.dueDate); break;
-                case 2: taken = takeAmount(item, invoice.amount); break;
-                case 3: taken = takeText(item, invoice.variableSymbol); break;
-                default: taken = takeRate(item, invoice.rate); break;
-            }
-            if (!taken) return false;
-        }
-        if ((seen & kInvoiceRequired) != kInvoiceRequired) return false;
-    }
-    return true;
-}
-
-bool takePayments(ondemand::value &value, Account &account) {
-    ondemand::array array;
-    std::size_t count = 0;
-    if (!openArray(value, array, count)) return false;
-    account.payments.reserve(count);
-    for (auto next : array) {
-        ondemand::object object;
-        if (next.get_object().get(object)) return false;
-        Payment &payment = account.payments.emplace_back();
-        std::uint32_t seen = 0;
-        for (auto nextField : object) {
-            ondemand::field field;
-            int key = 0;
-            if (std::move(nextField).get(field) || !see(field, kPaymentKeys, seen, key))
-                return false;
-            ondemand::value &item = field.value();
-            bool taken = false;
-            if (key == 0) {
-                taken = takeDate(item, payment.date);
-            } else if (key == 1) {
-                taken = takeAmount(item, payment.amount);
-            } else {
+bool takeInvoice(ondemand::value &value, Account &account, InvoiceNumberIndex &numbers) {
+    Invoice &invoice = account.invoices.emplace_back();
+    return takeObject(value, kInvoiceKeys, kInvoiceRequired, [&](int key, ondemand::value &item) {
+        switch (key) {
+            case 0: {
                 std::string_view number;
-                taken = takeString(item, number);
-                if (taken) {
-                    payment.invoice.emplace(number);
-                } else {
-                    taken = isNull(item);
-                }
+                if (!takeString(item, number) || number.empty()) return false;
+                invoice.number.assign(number);
+                const auto place =
+                    static_cast<InvoiceNumberIndex::Place>(account.invoices.size() - 1);
+                return !numbers.add(invoice.number, InvoiceNumberIndex::hashOf(number), place,
+                                    account.invoices);
             }
-            if (!taken) return false;
+            case 1: return takeDate(item, invoice.dueDate);
+            case 2: return takeAmount(item, invoice.amount);
+            case 3: return takeText(item, invoice.variableSymbol);
+            default: return takeRate(item, invoice.rate);
         }
-        if ((seen & kPaymentRequired) != kPaymentRequired) return false;
-    }
-    return true;
+    });
+}
+
+bool takePayment(ondemand::value &value, Account &account) {
+    Payment &payment = account.payments.emplace_back();
+    return takeObject(value, kPaymentKeys, kPaymentRequired, [&](int key, ondemand::value &item) {
+        if (key == 0) return takeDate(item, payment.date);
+        if (key == 1) return takeAmount(item, payment.amount);
+        std::string_view number;
+        if (!takeString(item, number)) return isNull(item);
+        payment.invoice.emplace(number);
+        return true;
+    });
 }
 
 bool takeRoot(ondemand::document &document, Account &account, InvoiceNumberIndex &numbers) {
-    ondemand::object object;
-    if (document.get_object().get(object)) return false;
-    std::uint32_t seen = 0;
-    for (auto next : object) {
-        ondemand::field field;
-        int key = 0;
-        if (std::move(next).get(field) || !see(field, kRootKeys, seen, key)) return false;
-        ondemand::value &item = field.value();
-        bool taken = false;
+    return takeObject(document, kRootKeys, kRootRequired, [&](int key, ondemand::value &item) {
         switch (key) {
             case 0: {
                 std::string_view format;
-                taken = takeString(item, format) && format == kAccountFileFormat;
-                break;
+                return takeString(item, format) && format == kAccountFileFormat;
             }
             case 1: {
                 // This program's version, written as it writes it; anything else is judged by
                 // the full reader.
-                const std::string_view version = item.raw_json_token();
-                taken = version.substr(0, version.find_last_not_of(" \t\r\n") + 1) == "1";
                 static_assert(kAccountFileVersion == 1);
-                break;
+                const std::string_view version = item.raw_json_token();
+                return version.substr(0, version.find_last_not_of(" \t\r\n") + 1) == "1";
             }
-            case 2: taken = takeParty(item, account.creditor, true); break;
-            case 3: taken = takeParty(item, account.debtor, false); break;
-            case 4: taken = takeDate(item, account.asOf); break;
-            case 5: taken = takeBool(item, account.dueDateIsDelayDay); break;
-            case 6: taken = takeBool(item, account.claimRecoveryCosts); break;
-            case 7: taken = takeInvoices(item, account, numbers); break;
-            default: taken = takePayments(item, account); break;
+            case 2: return takeParty(item, account.creditor, true);
+            case 3: return takeParty(item, account.debtor, false);
+            case 4: return takeDate(item, account.asOf);
+            case 5: return takeBool(item, account.dueDateIsDelayDay);
+            case 6: return takeBool(item, account.claimRecoveryCosts);
+            case 7:
+                return takeArray(
+                    item,
+                    [&](std::size_t count) {
+                        account.invoices.reserve(count);
+                        numbers.reserve(count);
+                    },
+                    [&](ondemand::value &element) {
+                        return takeInvoice(element, account, numbers);
+                    });
+            default:
+                return takeArray(
+                    item, [&](std::size_t count) { account.payments.reserve(count); },
+                    [&](ondemand::value &element) { return takePayment(element, account); });
         }
-        if (!taken) return false;
-    }
-    return (seen & kRootRequired) == kRootRequired;
+    });
 }
 
 }  // namespace
