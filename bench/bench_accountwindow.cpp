@@ -224,22 +224,24 @@ int main(int argc, char **argv) {
     std::printf("opening, 10 000 invoices                        %10.0f us  ratio %.1fx\n",
                 openLarge, openLarge / openEmpty);
     // Of that, the file's bytes read into an account, without the window: what the JSON parser
-    // costs.
+    // costs, with the room after the bytes that the window leaves for it.
     {
         QFile file(large);
         if (!file.open(QIODevice::ReadOnly)) return 1;
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes = file.readAll();
+        const auto size = static_cast<std::size_t>(bytes.size());
+        bytes.append(QByteArray(ka::kAccountFileReadingRoom, '\0'));
         std::vector<double> samples;
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer timer;
             timer.start();
             const ka::AccountFileResult read = ka::readAccountFile(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                std::string_view(bytes.constData(), size), ka::kAccountFileReadingRoom);
             samples.push_back(micros(timer));
             if (!read.ok()) return 1;
         }
         std::printf("  of which the file read alone (%.1f MB)         %10.0f us\n",
-                    bytes.size() / 1e6, median(samples));
+                    static_cast<double>(size) / 1e6, median(samples));
     }
 
     auto peak = [&](const QString &path) {

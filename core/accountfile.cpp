@@ -1123,10 +1123,9 @@ void parse(Reading &reading, Handler &handler) {
     }
 }
 
-}  // namespace
-
-namespace {
+// The quick reading the program set, if any.
 std::atomic<QuickAccountFileReading> quickReading{nullptr};
+
 }  // namespace
 
 void setQuickAccountFileReading(QuickAccountFileReading reading) {
