@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 namespace platform {
 class TextDocument;

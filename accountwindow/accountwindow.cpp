@@ -46,7 +46,7 @@
 #include "accountwindow/statementmodel.h"
 #include "accountwindow/tables.h"
 #include "accountwindow/undo.h"
-#include "core/statementformat.h"
+#include "core/account/statementformat.h"
 #include "letter/isdocimport.h"
 #include "letter/letterdialog.h"
 #include "platform/accountsettings.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 class QAction;
 class QCheckBox;

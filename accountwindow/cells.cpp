@@ -1,7 +1,7 @@
 #include "accountwindow/cells.h"
 
-#include "core/datetext.h"
-#include "core/penalty.h"
+#include "core/calc/datetext.h"
+#include "core/calc/penalty.h"
 #include "platform/qtext.h"
 
 namespace accountwindow {

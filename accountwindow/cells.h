@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <optional>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // What a cell of the account window's tables holds, read exactly and written back: amounts in
 // whole haléře, rates in millionths of their unit, dates as calendar days. Nothing passes

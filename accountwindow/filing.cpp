@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 #include "platform/qtext.h"
 
 namespace accountwindow {

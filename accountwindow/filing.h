@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // The account window's files: the account as its file, read and written whole, and the
 // statement exported as CSV. Writes are atomic: the bytes are built in memory and go through

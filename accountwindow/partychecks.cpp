@@ -1,6 +1,6 @@
 #include "accountwindow/partychecks.h"
 
-#include "core/checksums.h"
+#include "core/documents/checksums.h"
 #include "platform/qtext.h"
 
 namespace accountwindow {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 namespace accountwindow {
 

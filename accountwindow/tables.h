@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 class QUndoStack;
 

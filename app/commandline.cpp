@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/account.h"
-#include "core/accountfile.h"
-#include "core/isdoc.h"
-#include "core/statutoryrate.h"
+#include "core/account/account.h"
+#include "core/account/accountfile.h"
+#include "core/documents/isdoc.h"
+#include "core/law/statutoryrate.h"
 #include "letter/letterprint.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/letter.h"
-#include "core/statementformat.h"
+#include "core/documents/letter.h"
+#include "core/account/statementformat.h"
 
 class QWidget;
 

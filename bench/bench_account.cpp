@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench/windowaccount.h"
-#include "core/account.h"
-#include "core/accountfile.h"
-#include "core/accountfilequick.h"
-#include "core/numbers.h"
-#include "core/penalty.h"
+#include "core/account/account.h"
+#include "core/account/accountfile.h"
+#include "core/account/accountfilequick.h"
+#include "core/calc/numbers.h"
+#include "core/calc/penalty.h"
 
 using namespace korvato;
 using namespace korvato::account;

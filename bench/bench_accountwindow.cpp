@@ -22,7 +22,7 @@
 
 #include "accountwindow/accountwindow.h"
 #include "bench/windowaccount.h"
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 #include "platform/accountreading.h"
 #include "platform/heap.h"
 #include "platform/messagebox.h"

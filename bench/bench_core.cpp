@@ -1,9 +1,9 @@
 // The cost of one recalculation from the texts on screen, per unit, and of each number rule.
 #include <benchmark/benchmark.h>
 
-#include "core/daycount.h"
-#include "core/numbers.h"
-#include "core/penalty.h"
+#include "core/calc/daycount.h"
+#include "core/calc/numbers.h"
+#include "core/calc/penalty.h"
 
 using namespace korvato;
 

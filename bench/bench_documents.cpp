@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/isdoc.h"
-#include "core/qrcode.h"
-#include "core/spayd.h"
+#include "core/documents/isdoc.h"
+#include "core/documents/qrcode.h"
+#include "core/documents/spayd.h"
 
 using namespace korvato;
 

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/letter.h"
-#include "core/qrcode.h"
+#include "core/documents/letter.h"
+#include "core/documents/qrcode.h"
 #include "letter/letterpage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // The account window's large account, the same in every benchmark that measures it: invoices
 // at 8,5 % a year due through 2024, with three payments each naming no invoice, so that each

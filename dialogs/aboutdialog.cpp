@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "core/seller.h"
-#include "core/version.h"
+#include "core/product/seller.h"
+#include "core/product/version.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <cmath>
 
-#include "core/seller.h"
-#include "core/version.h"
+#include "core/product/seller.h"
+#include "core/product/version.h"
 #include "platform/appicon.h"
 #include "platform/fonts.h"
 #include "platform/qtext.h"

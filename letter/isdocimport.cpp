@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/isdoc.h"
+#include "core/documents/isdoc.h"
 #include "platform/printinglibrary.h"
 #include "platform/printingmodule.h"
 #include "platform/qtext.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // ISDOC invoices added to an account, as "Načíst faktury ISDOC..." and files dropped on the
 // account window add them: one invoice row for each file, the supplier and the customer taken as

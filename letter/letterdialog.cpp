@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "core/checksums.h"
+#include "core/documents/checksums.h"
 #include "letter/letterprint.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"

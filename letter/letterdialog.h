@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/account.h"
-#include "core/letter.h"
+#include "core/account/account.h"
+#include "core/documents/letter.h"
 
 class QCheckBox;
 class QDateEdit;

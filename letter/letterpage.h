@@ -3,8 +3,8 @@
 #include <QRectF>
 #include <QString>
 
-#include "core/letter.h"
-#include "core/qrcode.h"
+#include "core/documents/letter.h"
+#include "core/documents/qrcode.h"
 
 class QPainter;
 
@@ -35,7 +35,7 @@ inline constexpr qreal kBottomMm = 280.0;
 
 // The QR code itself, without its quiet zone, is 35 mm wide: a phone reads it from a hand's
 // length. The module T follows from it and every other measure of the QR platba graphic
-// (core/qrcode.h) from T.
+// (core/documents/qrcode.h) from T.
 inline constexpr qreal kQrCodeSideMm = 35.0;
 
 // Where the parts of the QR platba graphic lie for a code of `modules` modules per side whose

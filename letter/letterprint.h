@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/letter.h"
+#include "core/documents/letter.h"
 
 class QWidget;
 

@@ -17,11 +17,11 @@
 #include <chrono>
 
 #include "accountwindow/accountwindow.h"
-#include "core/daycount.h"
-#include "core/penalty.h"
-#include "core/seller.h"
-#include "core/statutoryrate.h"
-#include "core/version.h"
+#include "core/calc/daycount.h"
+#include "core/calc/penalty.h"
+#include "core/product/seller.h"
+#include "core/law/statutoryrate.h"
+#include "core/product/version.h"
 #include "output/report.h"
 #include "platform/appicon.h"
 #include "platform/clipboard.h"

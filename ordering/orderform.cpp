@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/seller.h"
+#include "core/product/seller.h"
 #include "ordering/wizard.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"

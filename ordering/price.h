@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 namespace ordering {
 

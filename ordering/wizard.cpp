@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/seller.h"
+#include "core/product/seller.h"
 #include "ordering/price.h"
 #include "platform/fonts.h"
 #include "platform/qtext.h"

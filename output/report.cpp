@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/seller.h"
+#include "core/product/seller.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"

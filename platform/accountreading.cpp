@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 #include "platform/accountreadingmodule.h"
 
 namespace platform {

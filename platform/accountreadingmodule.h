@@ -1,7 +1,7 @@
 #pragma once
 
 // What the program and its account-reading library share. The quick reading of account files
-// (core/accountfilequick.h, with simdjson) lives in libkorvato_accountreading.so, built from
+// (core/account/accountfilequick.h, with simdjson) lives in libkorvato_accountreading.so, built from
 // platform/accountreading/: platform/accountreading.cpp loads it when a file is first read, so
 // that a start maps none of it. As with the printing library, both sides are built together, the
 // interface is plain C++, and a library whose interface id is not the program's own is refused.
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "core/seller.h"
+#include "core/product/seller.h"
 #include "platform/qtext.h"
 
 namespace platform {

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core/isdoc.h"
-#include "core/qrcode.h"
+#include "core/documents/isdoc.h"
+#include "core/documents/qrcode.h"
 
 class QWidget;
 
@@ -25,7 +25,7 @@ namespace platform {
 
 class Printer;
 
-// The ISDOC reader of core/isdoc.h, whose libxml2 and libzip live in the library as well, so
+// The ISDOC reader of core/documents/isdoc.h, whose libxml2 and libzip live in the library as well, so
 // that a start maps neither.
 struct IsdocFunctions {
     korvato::isdoc::Result (*readInvoiceFile)(std::string_view bytes, std::string_view fileName);
@@ -50,7 +50,7 @@ public:
     virtual void showPrintPreview(QWidget *parent, const QString &documentName,
                                   const std::function<bool(Printer &)> &render,
                                   const std::function<bool(QWidget &preview)> &print) = 0;
-    // encodeQrCode of core/qrcode.h: libqrencode is linked here, so that the program maps it
+    // encodeQrCode of core/documents/qrcode.h: libqrencode is linked here, so that the program maps it
     // only once it draws a code.
     virtual korvato::QrResult qrCode(std::string_view text) = 0;
     virtual const IsdocFunctions &isdoc() = 0;

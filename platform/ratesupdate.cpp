@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cnbrates.h"
+#include "core/law/cnbrates.h"
 #include "platform/clock.h"
 #include "platform/qtext.h"
 #include "platform/ratesdownloadmodule.h"

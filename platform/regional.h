@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 namespace platform {
 

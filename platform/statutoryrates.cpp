@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statutoryrate.h"
+#include "core/law/statutoryrate.h"
 #include "platform/helpviewer.h"
 #include "platform/qtext.h"
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <string>
 
-#include "core/statutoryrate.h"
+#include "core/law/statutoryrate.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "core/datetext.h"
+#include "core/calc/datetext.h"
 #include "platform/messagebox.h"
 #include "platform/regional.h"
 

@@ -1,4 +1,4 @@
-#include "core/account.h"
+#include "core/account/account.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include "core/datetext.h"
-#include "core/invoicenumbers.h"
+#include "core/calc/datetext.h"
+#include "core/account/invoicenumbers.h"
 
 namespace korvato::account {
 

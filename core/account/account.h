@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/penalty.h"
-#include "core/statutoryrate.h"
+#include "core/calc/penalty.h"
+#include "core/law/statutoryrate.h"
 
 // A debtor's account: several invoices, the payments made on them, and the late interest each
 // invoice bears up to a chosen day, under a contractual rate or the statutory rate of the whole

@@ -1,8 +1,8 @@
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 
-#include "core/accountfilejson.h"
-#include "core/accountfilevalues.h"
-#include "core/invoicenumbers.h"
+#include "core/account/accountfilejson.h"
+#include "core/account/accountfilevalues.h"
+#include "core/account/invoicenumbers.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // The account file ("*.korvato"): an account as UTF-8 JSON. Amounts and rates are written as
 // strings with a decimal point ("12100.00", "0.05") so that no program on the way turns them

@@ -1,8 +1,8 @@
-#include "core/accountfilequick.h"
+#include "core/account/accountfilequick.h"
 
-#include "core/accountfile.h"
-#include "core/accountfilevalues.h"
-#include "core/invoicenumbers.h"
+#include "core/account/accountfile.h"
+#include "core/account/accountfilevalues.h"
+#include "core/account/invoicenumbers.h"
 
 #include <simdjson.h>
 #include <cstdint>

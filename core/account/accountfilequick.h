@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/account.h"
-#include "core/accountfile.h"
+#include "core/account/account.h"
+#include "core/account/accountfile.h"
 
 // The quick reading of an account file, for files as this program writes them: simdjson's parser
 // finds the JSON's structure with the processor's vector instructions, several times as fast as

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // The values of the account file as its readers take them from their text: exact decimals and
 // ISO dates. Inline, because each is read tens of thousands of times in a large account.

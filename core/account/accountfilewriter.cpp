@@ -1,7 +1,7 @@
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 
-#include "core/accountfilejson.h"
-#include "core/datetext.h"
+#include "core/account/accountfilejson.h"
+#include "core/calc/datetext.h"
 
 #include <array>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 namespace korvato::account {
 

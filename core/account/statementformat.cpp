@@ -1,10 +1,10 @@
-#include "core/statementformat.h"
+#include "core/account/statementformat.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 
 namespace korvato::account {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // A computed account written out for people and for other programs: a readable Czech statement,
 // a table for Czech spreadsheets, and JSON. Every figure is the statement's own, in haléře,

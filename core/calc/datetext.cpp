@@ -1,4 +1,4 @@
-#include "core/datetext.h"
+#include "core/calc/datetext.h"
 
 #include <array>
 

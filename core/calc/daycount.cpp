@@ -1,4 +1,4 @@
-#include "core/daycount.h"
+#include "core/calc/daycount.h"
 
 #include <charconv>
 #include <cmath>

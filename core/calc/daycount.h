@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 namespace korvato {
 

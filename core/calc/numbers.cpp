@@ -1,4 +1,4 @@
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 #include <algorithm>
 #include <bit>

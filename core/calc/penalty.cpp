@@ -1,4 +1,4 @@
-#include "core/penalty.h"
+#include "core/calc/penalty.h"
 
 #include <cmath>
 

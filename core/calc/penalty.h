@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 namespace korvato {
 

@@ -1,4 +1,4 @@
-#include "core/checksums.h"
+#include "core/documents/checksums.h"
 
 #include <array>
 #include <cstddef>

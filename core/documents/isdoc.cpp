@@ -1,4 +1,4 @@
-#include "core/isdoc.h"
+#include "core/documents/isdoc.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/checksums.h"
+#include "core/documents/checksums.h"
 
 namespace korvato::isdoc {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // Invoices read from ISDOC, the Czech e-invoice format that accounting programs export: an
 // XML file (.isdoc) or a ZIP holding one with its PDF and manifest (.isdocx). Versions 6.0.x

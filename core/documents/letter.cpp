@@ -1,10 +1,10 @@
-#include "core/letter.h"
+#include "core/documents/letter.h"
 
 #include <chrono>
 
-#include "core/checksums.h"
-#include "core/spayd.h"
-#include "core/statementformat.h"
+#include "core/documents/checksums.h"
+#include "core/documents/spayd.h"
+#include "core/account/statementformat.h"
 
 namespace korvato::letter {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/account.h"
-#include "core/datetext.h"
+#include "core/account/account.h"
+#include "core/calc/datetext.h"
 
 // The demand letter: what a creditor sends the debtor once the account is computed, a "Výzva
 // k úhradě", or before a lawsuit a "Předžalobní výzva" (§ 142a of the civil procedure code: the

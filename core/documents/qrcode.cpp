@@ -1,4 +1,4 @@
-#include "core/qrcode.h"
+#include "core/documents/qrcode.h"
 
 #include <qrencode.h>
 

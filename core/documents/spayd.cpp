@@ -1,9 +1,9 @@
-#include "core/spayd.h"
+#include "core/documents/spayd.h"
 
 #include <vector>
 
-#include "core/checksums.h"
-#include "core/datetext.h"
+#include "core/documents/checksums.h"
+#include "core/calc/datetext.h"
 
 namespace korvato {
 

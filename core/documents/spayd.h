@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/account.h"
+#include "core/account/account.h"
 
 // The text of a "QR Platba" code: the Czech Banking Association's format for sharing the
 // details of a domestic payment in CZK (https://qr-platba.cz/pro-vyvojare/specifikace-formatu/).

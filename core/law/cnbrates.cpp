@@ -1,9 +1,9 @@
-#include "core/cnbrates.h"
+#include "core/law/cnbrates.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
-#include "core/datetext.h"
+#include "core/calc/datetext.h"
 
 namespace korvato {
 

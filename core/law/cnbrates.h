@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/statutoryrate.h"
+#include "core/law/statutoryrate.h"
 
 // The ČNB's own histories of its rates, as it publishes them for download: a header line, then
 // one line per change, "YYYYMMDD|r,rr" (the day from which the rate holds, the rate in per cent

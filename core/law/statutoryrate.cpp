@@ -1,9 +1,9 @@
-#include "core/statutoryrate.h"
+#include "core/law/statutoryrate.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
-#include "core/datetext.h"
+#include "core/calc/datetext.h"
 
 namespace korvato {
 

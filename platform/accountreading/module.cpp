@@ -1,5 +1,5 @@
 // The account-reading library's entry: the quick reading of account files.
-#include "core/accountfilequick.h"
+#include "core/account/accountfilequick.h"
 #include "platform/accountreadingmodule.h"
 
 extern "C" __attribute__((visibility("default")))

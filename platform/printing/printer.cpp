@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "core/version.h"
+#include "core/product/version.h"
 #include "platform/fonts.h"
 #include "platform/printer.h"
 #include "platform/qtext.h"

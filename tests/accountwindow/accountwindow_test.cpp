@@ -30,7 +30,7 @@
 #include <random>
 
 #include "accountwindow/accountwindow.h"
-#include "core/statementformat.h"
+#include "core/account/statementformat.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 // Regional number formats the tests run under, written out by hand as the desktop gives them.
 namespace korvato::testformats {

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "core/seller.h"
+#include "core/product/seller.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/account.h"
-#include "core/statementformat.h"
+#include "core/account/account.h"
+#include "core/account/statementformat.h"
 
 // The account engine takes whatever a file or a window hands it: dates the calendar has not,
 // amounts and rates at and beyond their limits, payments naming anything. Every account must

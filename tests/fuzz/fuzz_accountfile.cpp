@@ -2,8 +2,8 @@
 #include <set>
 #include <string>
 
-#include "core/accountfile.h"
-#include "core/accountfilequick.h"
+#include "core/account/accountfile.h"
+#include "core/account/accountfilequick.h"
 
 // The account file reader takes files users edit by hand and files other programs write. Any
 // bytes must give a whole account or one error with a place and a reason, and an account read

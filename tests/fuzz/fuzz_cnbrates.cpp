@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cnbrates.h"
+#include "core/law/cnbrates.h"
 
 // The ČNB's histories come from the network or from a file the user picked. The first byte
 // chooses "today" (so that the future check meets the dates), the rest is split at its first

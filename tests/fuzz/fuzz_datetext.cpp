@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "core/datetext.h"
+#include "core/calc/datetext.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // Any bytes, as the date field hands a pasted text over: a valid date or a reason, never both,

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // Any double under any format: what is written must read back, rounded to the decimals.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 
 // Splits fuzzer bytes into texts at NUL bytes, and picks regional formats from a byte, so one
 // input drives several texts and every supported format.

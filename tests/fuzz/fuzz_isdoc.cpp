@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "core/isdoc.h"
+#include "core/documents/isdoc.h"
 #include "tests/fuzz/isdoc_checks.h"
 
 // The bytes of an .isdoc file, as the program opens one.

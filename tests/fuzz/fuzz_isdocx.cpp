@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/isdoc.h"
+#include "core/documents/isdoc.h"
 #include "tests/fuzz/isdoc_checks.h"
 
 // The bytes of an .isdocx file. A mutated archive mostly fails its CRC before its XML is read,

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

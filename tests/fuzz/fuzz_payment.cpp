@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/checksums.h"
-#include "core/qrcode.h"
-#include "core/spayd.h"
+#include "core/documents/checksums.h"
+#include "core/documents/qrcode.h"
+#include "core/documents/spayd.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // What the user types for a payment code (the creditor's account, the IČO, the variable

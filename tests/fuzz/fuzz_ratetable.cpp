@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/numbers.h"
-#include "core/statutoryrate.h"
+#include "core/calc/numbers.h"
+#include "core/law/statutoryrate.h"
 
 // The statutory rate table reader takes files users edit by hand. The first byte chooses how the
 // rest is read: as the program's own table, as a user's file, or split at its first NUL into a

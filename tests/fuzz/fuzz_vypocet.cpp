@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "core/penalty.h"
+#include "core/calc/penalty.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // Five arbitrary texts, invalid UTF-8 and very long ones included, through the whole

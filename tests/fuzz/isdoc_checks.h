@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/checksums.h"
-#include "core/isdoc.h"
+#include "core/documents/checksums.h"
+#include "core/documents/isdoc.h"
 
 // What every answer of the invoice reader must keep to: one invoice or one error, never both;
 // an invoice whose figures the account can take; an error that names the file and says why.

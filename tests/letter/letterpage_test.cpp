@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/letter.h"
-#include "core/qrcode.h"
+#include "core/documents/letter.h"
+#include "core/documents/qrcode.h"
 #include "letter/letterpage.h"
 #include "letter/letterprint.h"
 #include "tests/support/guitest.h"

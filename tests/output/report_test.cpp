@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "core/version.h"
+#include "core/product/version.h"
 #include "output/report.h"
 #include "platform/printer.h"
 #include "tests/output/recorders.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/accountfile.h"
+#include "core/account/accountfile.h"
 #include "platform/accountreading.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <QTreeWidget>
 #include <set>
 
-#include "core/penalty.h"
-#include "core/seller.h"
+#include "core/calc/penalty.h"
+#include "core/product/seller.h"
 #include "platform/helpviewer.h"
 #include "platform/qtext.h"
 #include "tests/support/guitest.h"

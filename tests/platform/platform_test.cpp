@@ -15,7 +15,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "core/daycount.h"
+#include "core/calc/daycount.h"
 #include "platform/desktop.h"
 #include "platform/heap.h"
 #include "platform/messagebox.h"

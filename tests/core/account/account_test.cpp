@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/account.h"
-#include "core/numbers.h"
-#include "core/penalty.h"
-#include "core/statementformat.h"
+#include "core/account/account.h"
+#include "core/calc/numbers.h"
+#include "core/calc/penalty.h"
+#include "core/account/statementformat.h"
 
 using namespace korvato;
 using namespace korvato::account;

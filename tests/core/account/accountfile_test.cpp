@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/accountfile.h"
-#include "core/accountfilequick.h"
+#include "core/account/accountfile.h"
+#include "core/account/accountfilequick.h"
 
 using namespace korvato;
 using namespace korvato::account;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/statementformat.h"
+#include "core/account/statementformat.h"
 
 using namespace korvato;
 using namespace korvato::account;

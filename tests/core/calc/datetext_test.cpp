@@ -1,5 +1,5 @@
 // Reading a typed or pasted date: every accepted form, and a reason for everything else.
-#include "core/datetext.h"
+#include "core/calc/datetext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/daycount.h"
+#include "core/calc/daycount.h"
 #include "tests/core/formats.h"
 
 using namespace korvato;

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/numbers.h"
+#include "core/calc/numbers.h"
 #include "tests/core/formats.h"
 
 using namespace korvato;

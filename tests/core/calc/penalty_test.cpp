@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/penalty.h"
+#include "core/calc/penalty.h"
 #include "tests/core/formats.h"
 
 using namespace korvato;

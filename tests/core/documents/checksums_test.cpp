@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/checksums.h"
+#include "core/documents/checksums.h"
 
 using namespace korvato;
 

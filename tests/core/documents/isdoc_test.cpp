@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/isdoc.h"
+#include "core/documents/isdoc.h"
 
 using namespace korvato;
 using namespace std::chrono;

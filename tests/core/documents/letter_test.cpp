@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/letter.h"
+#include "core/documents/letter.h"
 
 using namespace korvato;
 using namespace korvato::account;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/qrcode.h"
-#include "core/spayd.h"
+#include "core/documents/qrcode.h"
+#include "core/documents/spayd.h"
 
 using namespace korvato;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/spayd.h"
+#include "core/documents/spayd.h"
 
 using namespace korvato;
 

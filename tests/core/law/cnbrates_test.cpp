@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/cnbrates.h"
+#include "core/law/cnbrates.h"
 
 using namespace korvato;
 using namespace std::chrono;

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/numbers.h"
-#include "core/statutoryrate.h"
+#include "core/calc/numbers.h"
+#include "core/law/statutoryrate.h"
 
 using namespace korvato;
 using namespace std::chrono;

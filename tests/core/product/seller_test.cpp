@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/seller.h"
+#include "core/product/seller.h"
 
 using namespace korvato;
 
