@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/letter.h"
 #include "core/account/statementformat.h"
+#include "core/documents/letter.h"
 
 class QWidget;
 

@@ -26,8 +26,9 @@ QString summaryText(const ResultTexts &texts, SummaryVariant variant) {
         QStringLiteral("Úrok z prodlení \t\t\t") + texts.penalty,
         QStringLiteral("Úrok z prodlení + dlužná částka\t") + texts.total,
         kStars,
-        // The menu's summary has always named 2.0.1, not the program's version (core/product/version.h):
-        // the one version number that is not the program's own, kept as users know it.
+        // The menu's summary has always named 2.0.1, not the program's version
+        // (core/product/version.h): the one version number that is not the program's own, kept as
+        // users know it.
         variant == SummaryVariant::Menu
             ? QStringLiteral("Podklady připraveny programem Korvato 2.0.1")
             : QStringLiteral("Podklady připraveny programem Korvato "),

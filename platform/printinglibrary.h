@@ -27,14 +27,14 @@ PrintingModule *loadPrintingModule(QString &error);
 // is forgotten, so the next call loads from the new place.
 void setPrintingLibraryForTesting(const QString &path);
 
-// The QR code of `text` at level M (core/documents/qrcode.h), made by the printing library, the one part
-// of the program that links libqrencode. Without the library the answer is an error saying
+// The QR code of `text` at level M (core/documents/qrcode.h), made by the printing library, the one
+// part of the program that links libqrencode. Without the library the answer is an error saying
 // why, in Czech.
 korvato::QrResult qrCodeOf(std::string_view text);
 
 struct IsdocFunctions;
-// The ISDOC reader (core/documents/isdoc.h) in the printing library, which alone links libxml2 and libzip;
-// nullptr when the library cannot be loaded, `error` saying why in Czech.
+// The ISDOC reader (core/documents/isdoc.h) in the printing library, which alone links libxml2 and
+// libzip; nullptr when the library cannot be loaded, `error` saying why in Czech.
 const IsdocFunctions *isdocFunctions(QString &error);
 
 }  // namespace platform

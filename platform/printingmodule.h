@@ -25,8 +25,8 @@ namespace platform {
 
 class Printer;
 
-// The ISDOC reader of core/documents/isdoc.h, whose libxml2 and libzip live in the library as well, so
-// that a start maps neither.
+// The ISDOC reader of core/documents/isdoc.h, whose libxml2 and libzip live in the library as well,
+// so that a start maps neither.
 struct IsdocFunctions {
     korvato::isdoc::Result (*readInvoiceFile)(std::string_view bytes, std::string_view fileName);
     std::string (*describe)(const korvato::isdoc::Error &error);
@@ -50,8 +50,8 @@ public:
     virtual void showPrintPreview(QWidget *parent, const QString &documentName,
                                   const std::function<bool(Printer &)> &render,
                                   const std::function<bool(QWidget &preview)> &print) = 0;
-    // encodeQrCode of core/documents/qrcode.h: libqrencode is linked here, so that the program maps it
-    // only once it draws a code.
+    // encodeQrCode of core/documents/qrcode.h: libqrencode is linked here, so that the program maps
+    // it only once it draws a code.
     virtual korvato::QrResult qrCode(std::string_view text) = 0;
     virtual const IsdocFunctions &isdoc() = 0;
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include "core/calc/datetext.h"
 #include "core/account/invoicenumbers.h"
+#include "core/calc/datetext.h"
 
 namespace korvato::account {
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
+#include "core/account/statementformat.h"
 #include "core/documents/checksums.h"
 #include "core/documents/spayd.h"
-#include "core/account/statementformat.h"
 
 namespace korvato::letter {
 

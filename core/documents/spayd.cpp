@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/documents/checksums.h"
 #include "core/calc/datetext.h"
+#include "core/documents/checksums.h"
 
 namespace korvato {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "core/account/account.h"
+#include "core/account/statementformat.h"
 #include "core/calc/numbers.h"
 #include "core/calc/penalty.h"
-#include "core/account/statementformat.h"
 
 using namespace korvato;
 using namespace korvato::account;
