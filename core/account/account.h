@@ -83,6 +83,10 @@ struct Payment {
     Money amount = 0;
     std::optional<std::string> invoice;  // the invoice number the payment names, if any
     ExtraFields extra{};
+    // The bank's own reference of the statement entry the payment was added from (the file's
+    // optional "reference"); empty for a payment typed by hand. A statement read again skips
+    // the entries whose references the account holds.
+    std::string reference{};
 
     bool operator==(const Payment &) const = default;
 };

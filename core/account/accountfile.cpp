@@ -370,6 +370,7 @@ enum class Key : std::uint8_t {
     PaymentDate,
     PaymentAmount,
     PaymentInvoice,
+    PaymentReference,
 };
 
 struct KnownKey {
@@ -409,8 +410,10 @@ constexpr KnownKey kInvoiceKeys[] = {{"cislo", Key::InvoiceNumber},
                                      {"vs", Key::InvoiceVariableSymbol},
                                      {"sazba", Key::InvoiceRate}};
 constexpr KnownKey kRateKeys[] = {{"hodnota", Key::RateValue}, {"jednotka", Key::RateUnitName}};
-constexpr KnownKey kPaymentKeys[] = {
-    {"datum", Key::PaymentDate}, {"castka", Key::PaymentAmount}, {"faktura", Key::PaymentInvoice}};
+constexpr KnownKey kPaymentKeys[] = {{"datum", Key::PaymentDate},
+                                     {"castka", Key::PaymentAmount},
+                                     {"faktura", Key::PaymentInvoice},
+                                     {"reference", Key::PaymentReference}};
 
 constexpr std::span<const KnownKey> keysOf(Kind kind) {
     switch (kind) {
@@ -791,6 +794,9 @@ private:
         Payment &payment = m_account.payments.back();
         if (known.key == Key::PaymentDate) return takeDate(key, value, payment.date);
         if (known.key == Key::PaymentAmount) return takeAmount(key, value, payment.amount);
+        if (known.key == Key::PaymentReference) {
+            return takeText(key, value, payment.reference, true);
+        }
         if (value.type == Value::Type::Null) return true;
         if (value.type != Value::Type::String) {
             return fail(value.start(), path(key), "čeká se text v uvozovkách");

@@ -28,7 +28,7 @@ constexpr std::string_view kPartyKeys[] = {"nazev", "adresa", "ico", "ucet"};
 constexpr std::string_view kInvoiceKeys[] = {"cislo", "splatnost", "castka", "vs", "sazba"};
 constexpr std::uint32_t kInvoiceRequired = 0b10111;  // all but vs
 constexpr std::string_view kRateKeys[] = {"hodnota", "jednotka"};
-constexpr std::string_view kPaymentKeys[] = {"datum", "castka", "faktura"};
+constexpr std::string_view kPaymentKeys[] = {"datum", "castka", "faktura", "reference"};
 constexpr std::uint32_t kPaymentRequired = 0b011;  // datum, castka
 
 // Takes the field's key into `seen` and says which of `keys` it is; false for a key not among
@@ -204,6 +204,7 @@ bool takePayment(ondemand::value &value, Account &account) {
     return takeObject(value, kPaymentKeys, kPaymentRequired, [&](int key, ondemand::value &item) {
         if (key == 0) return takeDate(item, payment.date);
         if (key == 1) return takeAmount(item, payment.amount);
+        if (key == 3) return takeText(item, payment.reference);
         std::string_view number;
         if (!takeString(item, number)) return isNull(item);
         payment.invoice.emplace(number);

@@ -103,6 +103,7 @@ std::string writeAccountFile(const Account &account) {
         object["datum"] = isoDateText(payment.date);
         object["castka"] = moneyText(payment.amount);
         if (payment.invoice) object["faktura"] = *payment.invoice;
+        if (!payment.reference.empty()) object["reference"] = payment.reference;
         addExtras(object, payment.extra);
         payments.push_back(std::move(object));
     }

@@ -397,6 +397,8 @@ TEST(AccountFile, RoundTripOfEveryField) {
     };
     account.payments = {{date(2024, 6, 10), 500'000, std::nullopt},
                         {date(2024, 7, 1), 30'000, std::string("FV-2")}};
+    // A payment added from a bank statement keeps the bank's reference.
+    account.payments[1].reference = "2024/07/01-0042 \"A\"";
     const AccountFileResult result = readAccountFile(writeAccountFile(account));
     ASSERT_TRUE(result.ok()) << accountFileErrorText(*result.error);
     EXPECT_EQ(*result.account, account);
@@ -414,6 +416,7 @@ TEST(AccountFile, QuickReadingTakesWrittenFilesAndGivesUpOnTheRest) {
         {"FV-2", date(2023, 12, 31), kMaxAmount, "", {false, 1, RateUnit::SumPerYear}}};
     written.payments = {{date(2024, 6, 10), 500'000, std::nullopt},
                         {date(2024, 7, 1), 30'000, std::string("FV-2")}};
+    written.payments[0].reference = "REF-1";
 
     const struct {
         const char *name;
