@@ -7,6 +7,7 @@ set(uses_calc "")
 set(uses_law calc)
 set(uses_account calc law)
 set(uses_documents calc law account)
+set(uses_bank calc law account documents)
 
 file(GLOB rooms LIST_DIRECTORIES true RELATIVE ${DIR} ${DIR}/*)
 set(checked 0)
