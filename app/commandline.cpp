@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/addpayments.h"
 #include "core/account/account.h"
 #include "core/account/accountfile.h"
 #include "core/documents/isdoc.h"
@@ -69,7 +70,8 @@ bool isCommandOption(std::string_view argument) {
             return true;
         }
     }
-    return argument == kHelp || argument == "-h";
+    return argument == kHelp || argument == "-h" || argument == kAddPayments ||
+           argument.starts_with(std::string(kAddPayments) + "=");
 }
 
 // An ISDOC invoice by its name: .isdoc, or .isdocx for the ZIP.
@@ -419,6 +421,19 @@ Invocation parseArguments(const std::vector<std::string> &arguments) {
         help.kind = Invocation::Kind::Help;
         return help;
     }
+    const auto addPayments = [](const std::string &a) {
+        return a == kAddPayments || a.starts_with(std::string(kAddPayments) + "=");
+    };
+    if (std::any_of(arguments.begin(), arguments.end(), addPayments)) {
+        if (std::any_of(arguments.begin(), arguments.end(), [](const std::string &a) {
+                return a == kStatement || a == kLetter ||
+                       a.starts_with(std::string(kStatement) + "=") ||
+                       a.starts_with(std::string(kLetter) + "=");
+            })) {
+            return wrong(std::string(kAddPayments) + " nelze spojit s --statement ani --letter");
+        }
+        return parseAddPayments(arguments);
+    }
     return parseCommand(arguments);
 }
 
@@ -435,12 +450,17 @@ std::string usageText() {
            "  korvato --letter SOUBOR -o VYZVA.pdf [--druh vyzva|predzalobni] [--dni 7]\n"
            "          [--misto MÍSTO] [--vs SYMBOL] [--datum RRRR-MM-DD]\n"
            "                            zapíše výzvu k úhradě s QR platbou do PDF\n"
+           "  korvato --add-payments UCET.korvato VYPIS [VYPIS...] [--dry-run]\n"
+           "          [--format text|json]\n"
+           "                            přidá do účtu úhrady z výpisů z banky (camt.053, GPC)\n"
+           "                            podle variabilního symbolu; --dry-run nic nezapíše\n"
            "  korvato --update-rates [--from REPO.txt [--from DISKONT.txt]]\n"
            "          [--complete-up-to RRRR-MM-DD]\n"
            "                            doplní sazby ČNB stažením, nebo ze souborů\n"
            "  korvato --help            vypíše tento návod\n"
-           "Návratový kód: 0 vyúčtování vypsáno nebo výzva zapsána, 1 soubor nelze přečíst "
-           "nebo zapsat nebo účet nelze spočítat, 2 chybně zadaný příkaz.\n";
+           "Návratový kód: 0 vyúčtování vypsáno, výzva zapsána nebo úhrady přidány, 1 soubor "
+           "nelze přečíst nebo zapsat, účet nelze spočítat nebo výpis k účtu nepatří, 2 chybně "
+           "zadaný příkaz.\n";
 }
 
 std::optional<int> runCommandLine(int argc, char **argv) {
@@ -454,7 +474,8 @@ std::optional<int> runCommandLine(int argc, char **argv) {
             printError(invocation.problem);
             print(stderr, usageText());
             return kExitUsage;
-        case Invocation::Kind::Statement: break;
+        case Invocation::Kind::Statement:
+        case Invocation::Kind::AddPayments: break;
         case Invocation::Kind::Letter: {
             // The letter's page needs fonts and a paint device, which need a GUI application;
             // the offscreen platform gives them without a display.
@@ -469,6 +490,7 @@ std::optional<int> runCommandLine(int argc, char **argv) {
     // core one needs no display.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvato"));
+    if (invocation.kind == Invocation::Kind::AddPayments) return runAddPayments(invocation);
     return runStatement(invocation);
 }
 

@@ -19,11 +19,12 @@ namespace cli {
 // make a command (commandline.cpp), a reader of its arguments and a branch of runCommandLine.
 struct Invocation {
     enum class Kind {
-        Windows,    // no command: the startup screen and the main window, as always
-        Help,       // --help: the usage on stdout
-        Statement,  // --statement FILE... [--format text|csv|json]
-        Letter,     // --letter FILE... -o OUT.pdf [--druh vyzva|predzalobni] [...]
-        Wrong,      // a command given wrongly: the problem and the usage on stderr
+        Windows,      // no command: the startup screen and the main window, as always
+        Help,         // --help: the usage on stdout
+        Statement,    // --statement FILE... [--format text|csv|json]
+        Letter,       // --letter FILE... -o OUT.pdf [--druh vyzva|predzalobni] [...]
+        AddPayments,  // --add-payments ACCOUNT STATEMENT... [--dry-run] [--format text|json]
+        Wrong,        // a command given wrongly: the problem and the usage on stderr
     };
     Kind kind = Kind::Windows;
     // One account file, or one or more ISDOC invoices (.isdoc, .isdocx) made into one account:
@@ -36,6 +37,8 @@ struct Invocation {
     std::string output;
     korvato::letter::LetterOptions letter;
     bool letterDated = false;
+    // AddPayments: the account is `file`, the statements `moreFiles`; a dry run writes nothing.
+    bool dryRun = false;
     std::string problem;  // Wrong: what is wrong, in Czech
 };
 

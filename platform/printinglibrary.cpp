@@ -176,6 +176,11 @@ const IsdocFunctions *isdocFunctions(QString &error) {
     return module ? &module->isdoc() : nullptr;
 }
 
+const BankFunctions *bankFunctions(QString &error) {
+    PrintingModule *module = loadPrintingModule(error);
+    return module ? &module->bank() : nullptr;
+}
+
 bool showPrintPreview(QWidget *parent, const QString &documentName,
                       const std::function<bool(Printer &)> &render,
                       const std::function<bool(QWidget &preview)> &print, QString *error) {

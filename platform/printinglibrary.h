@@ -37,4 +37,9 @@ struct IsdocFunctions;
 // libzip; nullptr when the library cannot be loaded, `error` saying why in Czech.
 const IsdocFunctions *isdocFunctions(QString &error);
 
+struct BankFunctions;
+// The readers of bank statements (core/bank/statement.h) in the printing library, which alone
+// links libxml2; nullptr when the library cannot be loaded, `error` saying why in Czech.
+const BankFunctions *bankFunctions(QString &error);
+
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/bank/statement.h"
 #include "core/documents/isdoc.h"
 #include "core/documents/qrcode.h"
 
@@ -37,6 +38,13 @@ struct IsdocFunctions {
                          const korvato::isdoc::Invoice &invoice);
 };
 
+// The readers of bank statements (core/bank/statement.h): camt.053 is XML, read with libxml2 as
+// the ISDOC invoices are, so they live in the library as well.
+struct BankFunctions {
+    korvato::bank::ReadResult (*readStatement)(std::string_view bytes, std::string_view bankCode);
+    std::string (*describe)(const korvato::bank::Error &error);
+};
+
 // The library is never unloaded, so what it hands out may live as long as the program.
 class PrintingModule {
 public:
@@ -54,6 +62,7 @@ public:
     // it only once it draws a code.
     virtual korvato::QrResult qrCode(std::string_view text) = 0;
     virtual const IsdocFunctions &isdoc() = 0;
+    virtual const BankFunctions &bank() = 0;
 
 protected:
     ~PrintingModule() = default;

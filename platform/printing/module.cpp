@@ -29,6 +29,11 @@ public:
             &korvato::isdoc::adoptParties};
         return functions;
     }
+    const BankFunctions &bank() override {
+        static const BankFunctions functions{&korvato::bank::readStatement,
+                                             &korvato::bank::describe};
+        return functions;
+    }
 };
 
 PrintingModule &module() {
