@@ -111,6 +111,10 @@ private:
     void demandLetter();
     void loadIsdoc();
     void importIsdoc(const QStringList &files);
+    // Payments from bank statements (bankimport/): the entries paired with the invoices, shown
+    // in a dialog, and the chosen ones added as one step of the undo stack.
+    void loadStatements();
+    void importStatements(const QStringList &files);
     // Sets a party's field as a user's edit would, one step of the undo stack.
     void setFieldText(QLineEdit *edit, int field, const QString &text);
     void insertRow();

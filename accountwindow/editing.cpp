@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableView>
@@ -19,6 +21,10 @@
 #include "accountwindow/tables.h"
 #include "accountwindow/undo.h"
 #include "accountwindow/windowparts.h"
+#include "bankimport/statementdialog.h"
+#include "bankimport/statementimport.h"
+#include "core/bank/detect.h"
+#include "core/bank/pairing.h"
 #include "letter/isdocimport.h"
 #include "platform/clipboard.h"
 #include "platform/filedialog.h"
@@ -83,21 +89,93 @@ void AccountWindow::importIsdoc(const QStringList &files) {
     }
 }
 
+void AccountWindow::loadStatements() {
+    importStatements(platform::askOpenFileNames(
+        this, {u"Načíst výpis z banky"_s,
+               u"Výpisy z banky (*.xml *.gpc *.abo *.txt);;Všechny soubory (*)"_s}));
+}
+
+void AccountWindow::importStatements(const QStringList &files) {
+    if (files.isEmpty()) return;
+    Account now = fieldsAccount();
+    addEntries(now);
+    const bankimport::StatementImport read = bankimport::readStatementFiles(
+        files, korvato::bank::creditorBankCode(now.creditor.bankAccount));
+    if (!read.refusals.isEmpty()) {
+        QStringList lines{u"Tyto soubory nebyly načteny, nic z nich nebylo přidáno:"_s};
+        lines.append(read.refusals);
+        platform::MessageBox::beep();
+        platform::MessageBox::show(this, u"Korvato"_s, lines, platform::MessageIcon::Warning);
+    }
+    if (read.files.empty()) return;
+    const korvato::bank::PairingResult pairing = korvato::bank::pairStatements(read.files, now);
+    if (pairing.refusal) {
+        platform::MessageBox::beep();
+        platform::MessageBox::show(
+            this, u"Korvato"_s,
+            {u"Výpis nelze k tomuto účtu načíst."_s, platform::toQString(*pairing.refusal)},
+            platform::MessageIcon::Warning);
+        return;
+    }
+    bankimport::StatementDialog dialog(read.files, read.names, pairing, now, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::vector<korvato::account::Payment> chosen = dialog.chosenPayments();
+    if (chosen.empty()) return;
+    QList<QStringList> rows;
+    for (const korvato::account::Payment &payment : chosen) {
+        QStringList texts{formatDate(payment.date), formatMoney(payment.amount),
+                          payment.invoice ? platform::toQString(*payment.invoice) : QString()};
+        if (!payment.reference.empty()) texts.append(platform::toQString(payment.reference));
+        rows.append(texts);
+    }
+    // After the last row that holds anything.
+    int at = m_payments->rowCount();
+    while (at > 0 && m_payments->isEmptyRow(at - 1)) --at;
+    m_undo->push(new InsertRowsCommand(m_payments, at, rows, u"načtení výpisu z banky"_s));
+    showStatus(u"Z výpisu přidáno úhrad: %1."_s.arg(chosen.size()));
+}
+
+namespace {
+
+// The dropped files that are bank statements by their first bytes; ISDOC invoices go their way
+// by their names, as they always have.
+QStringList statementsAmong(const QStringList &paths) {
+    QStringList statements;
+    for (const QString &path : paths) {
+        if (!letter::isdocFilesAmong({path}).isEmpty()) continue;
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = file.read(512);
+        if (korvato::bank::looksLikeStatement(std::string_view(head.constData(), head.size()))) {
+            statements.append(path);
+        }
+    }
+    return statements;
+}
+
+QStringList localFiles(const QMimeData *data) {
+    QStringList paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+}  // namespace
+
 void AccountWindow::dragEnterEvent(QDragEnterEvent *event) {
     if (!event->mimeData()->hasUrls()) return;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (!letter::isdocFilesAmong({url.toLocalFile()}).isEmpty()) {
-            event->acceptProposedAction();
-            return;
-        }
+    const QStringList paths = localFiles(event->mimeData());
+    if (!letter::isdocFilesAmong(paths).isEmpty() || !statementsAmong(paths).isEmpty()) {
+        event->acceptProposedAction();
     }
 }
 
 void AccountWindow::dropEvent(QDropEvent *event) {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls()) paths.append(url.toLocalFile());
+    const QStringList paths = localFiles(event->mimeData());
     event->acceptProposedAction();
     importIsdoc(letter::isdocFilesAmong(paths));
+    importStatements(statementsAmong(paths));
 }
 
 void AccountWindow::insertRow() {

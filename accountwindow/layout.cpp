@@ -457,6 +457,7 @@ void AccountWindow::buildMenus() {
     command(file, "mnuUcetNahled", u"Náhle&d tisku..."_s, none, &AccountWindow::showPreview);
     command(file, "mnuUcetExportCsv", u"&Export CSV..."_s, none, &AccountWindow::exportCsv);
     command(file, "mnuUcetIsdoc",       u"Načíst faktury &ISDOC..."_s, none, &AccountWindow::loadIsdoc);
+    command(file, "mnuUcetVypis",       u"Načíst výpis z ban&ky..."_s, none, &AccountWindow::loadStatements);
     command(file, "mnuUcetVyzva",       u"&Výzva k úhradě..."_s, none, &AccountWindow::demandLetter);
     file->addSeparator();
     m_recentMenu = file->addMenu(u"Nedávné sou&bory"_s);

@@ -232,7 +232,14 @@ void EntryTable::assign(int row, const QStringList &given) {
     if (isInvoices()) {
         m_invoiceValues[at] = readInvoice(texts, read);
     } else {
+        // A payment's bank reference is no column: it stays with its row as the row's texts
+        // change, and comes with the texts only where a row is put back or added from a
+        // statement (the element after the columns).
+        std::string reference = given.size() > columnCount()
+                                    ? given[columnCount()].toStdString()
+                                    : std::move(m_paymentValues[at].reference);
         m_paymentValues[at] = readPayment(texts, read);
+        m_paymentValues[at].reference = std::move(reference);
     }
     r.empty = std::all_of(texts.cbegin(), texts.cend(),
                           [](const QString &text) { return text.trimmed().isEmpty(); });
@@ -300,6 +307,10 @@ QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
     removed.reserve(rows.size());
     for (int row : rows) {
         removed.append(this->row(row));
+        if (!isInvoices() && !m_paymentValues[std::size_t(row)].reference.empty()) {
+            removed.back().append(
+                QString::fromStdString(m_paymentValues[std::size_t(row)].reference));
+        }
         count(row, -1);
     }
     // From the bottom up, in runs of adjacent rows, so that every index stays right.

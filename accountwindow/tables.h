@@ -79,8 +79,10 @@ public:
 
     // The plain changes, for the undo commands and for loading a file.
     void setText(int row, int column, const QString &text);
+    // A payment's row may carry its bank reference as one text more than the columns.
     void insertEntries(int at, const QList<QStringList> &rows);
-    // `rows` ascending; returns their texts in the same order.
+    // `rows` ascending; returns their texts in the same order, a payment's with its bank
+    // reference after the columns where it has one, so that putting them back keeps it.
     QList<QStringList> removeEntries(const QList<int> &rows);
     // A file's entries, taken as values: only an entry that the program would not write back as
     // the same value (such as a number with blanks around it) is read from its text.

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -980,3 +982,149 @@ TEST_F(AccountWindowTest, DemandLetterAsksForTheCreditorAndSavesAPdf) {
 }
 
 }  // namespace
+
+namespace {
+
+const QString kBankDir = QStringLiteral(KORVATO_BANK_DIR);
+
+// An account whose two invoices the camt.053 sample's first two credits pay, by their VS.
+QString bankAccountFile(const QString &dir, const QString &creditorAccount) {
+    const QString path = dir + u"/banka.korvato"_s;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        uR"({"format": "korvato-ucet", "verze": 1,
+ "veritel": {"nazev": "Věřitel", "ucet": "%1"}, "dluznik": {"nazev": "Dlužník"},
+ "ke_dni": "2026-12-13", "den_splatnosti_je_dnem_prodleni": false, "naklady_1200": false,
+ "faktury": [
+  {"cislo": "FV-117", "splatnost": "2026-01-31", "castka": "20000.00", "vs": "2024117",
+   "sazba": "zakonna"},
+  {"cislo": "FV-118", "splatnost": "2026-02-28", "castka": "5000.00", "vs": "2024118",
+   "sazba": "zakonna"}],
+ "uhrady": []})"_s.arg(creditorAccount)
+            .toUtf8());
+    return path;
+}
+
+}  // namespace
+
+TEST_F(AccountWindowTest, BankStatementPaymentsAreChosenInADialogAndAddedAsOneStep) {
+    const QString statement = kBankDir + u"/camt053-v02.xml"_s;
+    platform::setOpenFilesAnswerForTesting([&](const platform::OpenFilesQuestion &question) {
+        EXPECT_EQ(question.caption, u"Načíst výpis z banky"_s);
+        return QStringList{statement};
+    });
+
+    // A statement of another account than the creditor's: refused, no dialog.
+    AccountWindow *other = open(bankAccountFile(dir, u"2000145399/0800"_s));
+    ASSERT_NE(other, nullptr);
+    other->findChild<QAction *>(u"mnuUcetVypis"_s)->trigger();
+    ASSERT_EQ(platform::MessageBox::shownMessages().size(), 1);
+    EXPECT_TRUE(platform::MessageBox::shownMessages().first().text.contains(u"2000145399/0800"_s));
+    EXPECT_EQ(rowsOf(payments(other)), QStringList());
+    other->close();
+    platform::MessageBox::clearRecord();
+
+    AccountWindow *w = open(bankAccountFile(dir, u"CZ65 0800 0000 1920 0014 5399"_s));
+    ASSERT_NE(w, nullptr);
+    // The dialog is answered here, by keys typed into it once it is active.
+    korvato::test::setModalWindowsAllowed(true);
+    const auto disallow = qScopeGuard([] { korvato::test::setModalWindowsAllowed(false); });
+    QStringList headers;
+    QStringList proposed;
+    QStringList reasons;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), u"frmVypis"_s);
+        auto *table = find<QTableView>(dialog, u"tblVypis"_s);
+        QAbstractItemModel *model = table->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            headers.append(model->headerData(c, Qt::Horizontal).toString());
+        }
+        const int choice = headers.indexOf(u"Přidat jako"_s);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            proposed.append(model->index(row, choice).data().toString());
+            reasons.append(model->index(row, choice + 1).data().toString());
+        }
+        // The user moves the second payment from FV-118 to the law's order, and may not make a
+        // debit a payment. Whatever fails below, the dialog does not stay open.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible()) static_cast<QDialog *>(dialog)->reject();
+        });
+        // The list of the second row's choices, opened as F2 opens it.
+        table->setCurrentIndex(model->index(1, choice));
+        table->edit(model->index(1, choice));
+        auto *list = table->findChild<QComboBox *>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->accessibleName(), u"Přidat jako"_s);
+        EXPECT_EQ(list->itemText(1), u"podle zákona"_s);
+        list->setCurrentIndex(list->findText(u"podle zákona"_s));
+        QTest::keyClick(list, Qt::Key_Enter);
+        EXPECT_TRUE(waitUntil([&] { return table->findChild<QComboBox *>() == nullptr; }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(model->index(1, choice).data().toString(), u"podle zákona"_s);
+        EXPECT_FALSE(model->setData(model->index(4, choice), u"FV-117"_s, Qt::EditRole));
+        EXPECT_EQ(find<QLabel>(dialog, u"lblSouhrn"_s)->text(), u"Položek: 10, k přidání: 2."_s);
+        QTest::mouseClick(find<QPushButton>(dialog, u"cmdPridat"_s), Qt::LeftButton);
+    });
+    w->findChild<QAction *>(u"mnuUcetVypis"_s)->trigger();
+    EXPECT_EQ(headers, QStringList({u"Datum"_s, u"Částka"_s, u"VS"_s, u"Zpráva"_s, u"Protistrana"_s,
+                                    u"Přidat jako"_s, u"Důvod"_s}));
+    ASSERT_EQ(proposed.size(), 10);
+    EXPECT_EQ(proposed.mid(0, 3), QStringList({u"FV-117"_s, u"FV-118"_s, u"nepřidávat"_s}));
+    EXPECT_EQ(reasons[4], u"odchozí platba"_s);
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+
+    const QStringList added{u"2.3.2026|12\u00A0100,50|FV-117"_s, u"31.3.2026|1\u00A0000,00|"_s};
+    EXPECT_EQ(rowsOf(payments(w)), added);
+    const auto references = [w] {
+        std::vector<std::string> all;
+        const std::optional<korvato::account::Account> account = w->account();
+        for (const auto &payment : account->payments) all.push_back(payment.reference);
+        return all;
+    };
+    const std::vector<std::string> bankReferences = references();
+    ASSERT_EQ(bankReferences.size(), 2u);
+    EXPECT_EQ(bankReferences[0], "2026030200001");
+    EXPECT_FALSE(bankReferences[1].empty());
+
+    // One step of the undo stack takes them back; a deleted row put back keeps its reference.
+    w->findChild<QAction *>(u"mnuUcetZpet"_s)->trigger();
+    EXPECT_EQ(rowsOf(payments(w)), QStringList());
+    w->findChild<QAction *>(u"mnuUcetZnovu"_s)->trigger();
+    EXPECT_EQ(rowsOf(payments(w)), added);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    payments(w)->setFocus();
+    payments(w)->setCurrentIndex(payments(w)->model()->index(0, 1));
+    QTest::keyClick(payments(w), Qt::Key_Delete);
+    EXPECT_EQ(rowsOf(payments(w)).size(), 1);
+    w->findChild<QAction *>(u"mnuUcetZpet"_s)->trigger();
+    EXPECT_EQ(references(), bankReferences);
+    // An edit of the row's amount keeps it too, and the file keeps it when saved.
+    typeCell(payments(w), 0, 1, u"12100"_s);
+    EXPECT_EQ(references(), bankReferences);
+
+    // The same statement again proposes nothing: both entries are in the account.
+    proposed.clear();
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible()) static_cast<QDialog *>(dialog)->reject();
+        });
+        auto *table = find<QTableView>(dialog, u"tblVypis"_s);
+        for (int row = 0; row < 2; ++row) {
+            proposed.append(table->model()->index(row, 5).data().toString() + u'|' +
+                            table->model()->index(row, 6).data().toString());
+        }
+        QTest::mouseClick(find<QPushButton>(dialog, u"cmdStorno"_s), Qt::LeftButton);
+    });
+    w->findChild<QAction *>(u"mnuUcetVypis"_s)->trigger();
+    ASSERT_EQ(proposed.size(), 2);
+    EXPECT_TRUE(proposed[0].startsWith(u"nepřidávat|platba s odkazem banky 2026030200001"_s))
+        << proposed[0].toStdString();
+    EXPECT_TRUE(proposed[1].startsWith(u"nepřidávat|"_s)) << proposed[1].toStdString();
+    EXPECT_EQ(rowsOf(payments(w)).size(), 2);
+}

@@ -1,0 +1,48 @@
+#include "bankimport/statementimport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/printinglibrary.h"
+#include "platform/printingmodule.h"
+#include "platform/qtext.h"
+
+using namespace Qt::StringLiterals;
+
+namespace bankimport {
+
+StatementImport readStatementFiles(const QStringList &paths, const std::string &bankCode) {
+    StatementImport read;
+    if (paths.isEmpty()) return read;
+    QString unavailable;
+    const platform::BankFunctions *const reader = platform::bankFunctions(unavailable);
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        if (!reader) {
+            read.refusals.append(name + u": "_s + unavailable);
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            read.refusals.append(name + u": soubor nelze otevřít"_s);
+            continue;
+        }
+        const QByteArray bytes = file.read(qint64(korvato::bank::kMaxStatementBytes) + 1);
+        if (file.error() != QFileDevice::NoError) {
+            read.refusals.append(name + u": soubor nelze přečíst"_s);
+            continue;
+        }
+        korvato::bank::ReadResult result = reader->readStatement(
+            std::string_view(bytes.constData(), size_t(bytes.size())), bankCode);
+        if (!result.ok()) {
+            read.refusals.append(name + u": "_s +
+                                 platform::toQString(reader->describe(*result.error)));
+            continue;
+        }
+        read.files.push_back(std::move(*result.file));
+        read.names.append(name);
+    }
+    return read;
+}
+
+}  // namespace bankimport

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "core/bank/statement.h"
+
+// Bank statements read for an account window, through the printing library, which holds the
+// readers with libxml2.
+namespace bankimport {
+
+struct StatementImport {
+    std::vector<korvato::bank::StatementFile> files;  // those that could be read, in order
+    QStringList names;                                // their files' names, one per file
+    QStringList refusals;  // "vypis.xml: reason", one per file that could not be read
+};
+
+// Reads `paths`, each told by its content; `bankCode` chooses GPC's rules.
+StatementImport readStatementFiles(const QStringList &paths, const std::string &bankCode);
+
+}  // namespace bankimport
