@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -99,7 +100,7 @@ int EntriesModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant EntriesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     static const char16_t *const kHeaders[kColumns] = {
         u"Datum", u"Částka", u"VS", u"Zpráva", u"Protistrana", u"Přidat jako", u"Důvod"};
@@ -112,6 +113,11 @@ QVariant EntriesModel::data(const QModelIndex &index, int role) const {
     const bank::Entry &entry = *row.entry;
     if (role == Qt::TextAlignmentRole && index.column() == kAmount) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role == Qt::AccessibleTextRole) {
+        // A screen reader hears the column with the value.
+        return headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() + u": "_s +
+               data(index, Qt::DisplayRole).toString();
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
     switch (index.column()) {
@@ -220,13 +226,15 @@ StatementDialog::StatementDialog(const std::vector<bank::StatementFile> &files,
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->resizeColumnsToContents();
+    // The message and the payer are cut to leave the reason room; each cell's tooltip has it
+    // all.
     m_table->setColumnWidth(EntriesModel::kMessage,
-                            std::min(m_table->columnWidth(EntriesModel::kMessage), 260));
+                            std::min(m_table->columnWidth(EntriesModel::kMessage), 220));
     m_table->setColumnWidth(EntriesModel::kCounterparty,
-                            std::min(m_table->columnWidth(EntriesModel::kCounterparty), 220));
+                            std::min(m_table->columnWidth(EntriesModel::kCounterparty), 180));
     m_table->setColumnWidth(EntriesModel::kChoice,
                             std::max(m_table->columnWidth(EntriesModel::kChoice), 140));
-    auto *tableLabel = new QLabel(QStringLiteral("&Položky výpisu:"));
+    auto *tableLabel = new QLabel(QStringLiteral("Položky &výpisu:"));
     tableLabel->setBuddy(m_table);
     layout->addWidget(tableLabel);
     layout->addWidget(m_table, 1);
@@ -252,7 +260,9 @@ StatementDialog::StatementDialog(const std::vector<bank::StatementFile> &files,
 
     connect(m_model, &QAbstractItemModel::dataChanged, this, &StatementDialog::updateSummary);
     updateSummary();
-    resize(980, 520);
+    // Wide enough for the reasons, within the screen.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(std::min(1240, room.width() * 9 / 10), std::min(560, room.height() * 9 / 10));
     m_table->setFocus();
     m_table->setCurrentIndex(m_model->index(0, EntriesModel::kChoice));
 }

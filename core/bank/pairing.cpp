@@ -205,14 +205,20 @@ PairingResult pairStatements(const std::vector<StatementFile> &files, const Acco
                          " není číslo účtu ani IBAN, výpis s ním nelze porovnat.";
         return result;
     }
+    std::vector<AccountKey> reported;
     for (const StatementFile &file : files) {
         for (const Statement &statement : file.statements) {
             const std::optional<AccountKey> own = accountKey(statement.account);
             if (!creditorSet) {
-                if (std::find(result.statementAccounts.begin(), result.statementAccounts.end(),
-                              statement.account) == result.statementAccounts.end()) {
-                    result.statementAccounts.push_back(statement.account);
-                }
+                // Each account once, however its statements write it.
+                const bool seen =
+                    own ? std::any_of(reported.begin(), reported.end(),
+                                      [&](const AccountKey &key) { return sameAccount(key, *own); })
+                        : std::find(result.statementAccounts.begin(),
+                                    result.statementAccounts.end(),
+                                    statement.account) != result.statementAccounts.end();
+                if (!seen) result.statementAccounts.push_back(statement.account);
+                if (own) reported.push_back(*own);
                 continue;
             }
             if (!own || !sameAccount(*own, *creditor)) {

@@ -585,6 +585,35 @@ def test_account_window(reader, program, main, xserver, home):
         program.keys("Escape")
         program.wait_no_window("Výzva k úhradě")
         log("letter dialog: its access keys move the focus, Alt+U asks where to save the PDF")
+
+        # A bank statement by the menu's access keys: its dialog's table read with its columns,
+        # each cell with its column's name, and its access keys.
+        program.keys("alt+s", "k")
+        ask = program.wait_window("Načíst výpis z banky")
+        program.focus(ask)
+        program.type(os.path.join(sys.argv[2], "tests", "data", "bank", "camt053-v02.xml"))
+        program.keys("Return")
+        statement = program.wait_window("Výpis z banky")
+        program.focus(statement)
+        def entries():
+            return reader.window("Výpis z banky")
+        dialog = entries()
+        nothing_hidden(reader, dialog, "statement dialog")
+        table = by_name(reader, dialog, "table", "Položky výpisu").queryTable()
+        read = [table.getColumnDescription(c) for c in range(table.nColumns)]
+        check(read == ["Datum", "Částka", "VS", "Zpráva", "Protistrana", "Přidat jako", "Důvod"],
+              f"the statement's table reads its columns as {read}")
+        row = [table.getAccessibleAt(0, c).name for c in range(3)]
+        check(row == ["Datum: 2. 3. 2026", "Částka: 12 100,50 Kč", "VS: 2024117"],
+              f"the statement's first row reads {row}")
+        check(table.getAccessibleAt(0, 5).name == "Přidat jako: nepřidávat",
+              f"the first entry is to be {table.getAccessibleAt(0, 5).name!r}")
+        for key, role, name in [("alt+v", "table", "Položky výpisu")]:
+            focused_after(reader, program, entries, key, role, name)
+        show("statement dialog", listing(reader, dialog))
+        program.keys("Escape")
+        program.wait_no_window("Výpis z banky")
+        log("statement dialog: its table's columns and cells read, Alt+V reaches the table")
         xserver.screenshot("account-window-openbox")
 
 

@@ -190,8 +190,10 @@ TEST(Pairing, StatementsOfAnotherAccountAreRefusedWhole) {
 TEST(Pairing, WithoutACreditorsAccountTheStatementsAccountIsReported) {
     account::Account account = sampleAccount();
     account.creditor.bankAccount.clear();
+    // The same account written as an IBAN and in the national form is reported once.
     const PairingResult result = pairStatements(
-        {fileOf({credit(200, "2024001")}), fileOf({credit(300, "2024002")})}, account);
+        {fileOf({credit(200, "2024001")}), fileOf({credit(300, "2024002")}, "19-2000145399/0800")},
+        account);
     ASSERT_FALSE(result.refusal);
     EXPECT_EQ(result.statementAccounts, std::vector<std::string>{"CZ6508000000192000145399"});
     EXPECT_EQ(result.payments.size(), 2u);
