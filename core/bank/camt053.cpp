@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/calc/datetext.h"
+#include "core/documents/xmlreading.h"
 
 namespace korvato::bank {
 
@@ -22,9 +23,7 @@ namespace {
 
 constexpr std::string_view kNamespaceStem = "urn:iso:std:iso:20022:tech:xsd:camt.053.001.";
 
-std::string_view text(const xmlChar *s) {
-    return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char *>(s));
-}
+using xml::text;
 
 std::size_t lineOf(const xmlNode *node) {
     const long line = node != nullptr ? xmlGetLineNo(node) : 0;
@@ -55,63 +54,29 @@ bool isReadVersion(std::string_view digits) {
 // The text of an element with its white space collapsed, as the schema's text types read it: a
 // name broken over two lines is one name.
 std::string value(const xmlNode *element) {
-    std::string out;
-    if (element == nullptr) return out;
-    bool space = false;
+    if (element == nullptr) return {};
+    const xmlNode *only = element->children;
+    if (only != nullptr && only->next == nullptr &&
+        (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE)) {
+        return xml::collapsed(text(only->content));  // the common case: one text, no copy
+    }
+    std::string joined;
     for (const xmlNode *n = element->children; n != nullptr; n = n->next) {
-        if (n->type != XML_TEXT_NODE && n->type != XML_CDATA_SECTION_NODE) continue;
-        for (const char c : text(n->content)) {
-            if (isSpace(c)) {
-                space = !out.empty();
-                continue;
-            }
-            if (space) out += ' ';
-            space = false;
-            out += c;
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            joined += text(n->content);
         }
     }
-    return out;
+    return xml::collapsed(joined);
 }
 
-// The elements of one document's namespace, found by walking the children: every lookup stays
-// inside the entry it is asked about.
-class Names {
+// The elements of the statement's namespace, each with its text.
+class Names : public xml::Elements {
 public:
-    explicit Names(std::string_view ns) : m_ns(ns) {}
-
-    bool is(const xmlNode *n, std::string_view name) const {
-        return n != nullptr && n->type == XML_ELEMENT_NODE && text(n->name) == name &&
-               n->ns != nullptr && text(n->ns->href) == m_ns;
-    }
-
-    const xmlNode *child(const xmlNode *parent, std::string_view name) const {
-        if (parent == nullptr) return nullptr;
-        for (const xmlNode *n = parent->children; n != nullptr; n = n->next) {
-            if (is(n, name)) return n;
-        }
-        return nullptr;
-    }
-
-    std::vector<const xmlNode *> children(const xmlNode *parent, std::string_view name) const {
-        std::vector<const xmlNode *> out;
-        if (parent == nullptr) return out;
-        for (const xmlNode *n = parent->children; n != nullptr; n = n->next) {
-            if (is(n, name)) out.push_back(n);
-        }
-        return out;
-    }
-
-    const xmlNode *path(const xmlNode *from, std::initializer_list<std::string_view> names) const {
-        for (const std::string_view name : names) from = child(from, name);
-        return from;
-    }
+    using Elements::Elements;
 
     std::string value(const xmlNode *from, std::initializer_list<std::string_view> names) const {
         return bank::value(path(from, names));
     }
-
-private:
-    std::string_view m_ns;
 };
 
 std::string attribute(const xmlNode *element, std::string_view name) {
@@ -553,36 +518,8 @@ void endElement(void *context, const xmlChar *localname, const xmlChar *prefix,
     node->last = nullptr;
 }
 
-// Czech words for the faults a cut-off or hand-edited file has most often; libxml2's own
-// messages are English.
-std::string xmlFaultText(int code) {
-    switch (code) {
-        case XML_ERR_DOCUMENT_EMPTY: return "soubor je prázdný";
-        case XML_ERR_DOCUMENT_END:
-        case XML_ERR_EXTRA_CONTENT: return "za koncem dokumentu následuje další obsah";
-        case XML_ERR_TAG_NAME_MISMATCH: return "koncová značka neodpovídá počáteční";
-        case XML_ERR_TAG_NOT_FINISHED: return "soubor končí uprostřed prvku";
-        case XML_ERR_GT_REQUIRED: return "chybí znak „>“";
-        case XML_ERR_NAME_REQUIRED: return "chybí jméno prvku";
-        case XML_ERR_INVALID_CHAR:
-        case XML_ERR_INVALID_ENCODING: return "neplatný znak nebo kódování";
-        case XML_ERR_UNSUPPORTED_ENCODING: return "nepodporované kódování";
-        case XML_ERR_UNDECLARED_ENTITY:
-        case XML_WAR_UNDECLARED_ENTITY: return "neznámá entita";
-        case XML_ERR_ENTITYREF_SEMICOL_MISSING:
-            return "entita bez středníku (znak & se píše &amp;)";
-        case XML_ERR_ATTRIBUTE_REDEFINED: return "atribut uvedený dvakrát";
-        case XML_NS_ERR_UNDEFINED_NAMESPACE: return "nedeklarovaný prefix jmenného prostoru";
-        default: return "chybná struktura";
-    }
-}
-
-struct DocFree {
-    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
-};
-struct ParserFree {
-    void operator()(xmlParserCtxt *ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
+using xml::DocFree;
+using xml::ParserFree;
 
 // The statement's own account: the IBAN, or the bank's other id with the servicing bank's code
 // when the id has none.
@@ -631,7 +568,7 @@ ReadResult readCamt053(std::string_view bytes) {
         const std::size_t line = fault != nullptr && fault->line > 0 ? fault->line : 0;
         return refuse(line,
                       "Soubor není platné XML: " +
-                          (fault != nullptr ? xmlFaultText(fault->code) : "chybná struktura"));
+                          (fault != nullptr ? xml::faultText(fault->code) : "chybná struktura"));
     }
     const xmlNode *root = xmlDocGetRootElement(doc.get());
     if (root == nullptr || !walk.reader) {

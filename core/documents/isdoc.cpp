@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/documents/checksums.h"
+#include "core/documents/xmlreading.h"
 
 namespace korvato::isdoc {
 
@@ -26,16 +27,10 @@ struct Refusal {
     std::string what;
 };
 
-struct DocFree {
-    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
-};
-struct ParserFree {
-    void operator()(xmlParserCtxt *ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
+using xml::DocFree;
+using xml::ParserFree;
 
-std::string_view text(const xmlChar *s) {
-    return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char *>(s));
-}
+using xml::text;
 
 int lineOf(const xmlNode *node) {
     const long line = xmlGetLineNo(node);
@@ -53,49 +48,13 @@ bool isBlank(std::string_view bytes) {
     return true;
 }
 
-// The text of an element with its white space collapsed, as the schema's token types read it:
-// a name broken over two lines is one name.
-std::string collapsed(std::string_view s) {
-    std::string out;
-    bool space = false;
-    for (char c : s) {
-        if (isSpace(c)) {
-            space = !out.empty();
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
+using xml::collapsed;
+using xml::faultText;
 
 // The children of ISDOC elements that the account needs, in the document's own namespace.
-class Reader {
+class Reader : public xml::Elements {
 public:
-    explicit Reader(std::string_view ns) : m_ns(ns) {}
-
-    const xmlNode *child(const xmlNode *parent, std::string_view name) const {
-        if (parent == nullptr) return nullptr;
-        for (const xmlNode *n = parent->children; n != nullptr; n = n->next) {
-            if (isElement(n, name)) return n;
-        }
-        return nullptr;
-    }
-
-    std::vector<const xmlNode *> children(const xmlNode *parent, std::string_view name) const {
-        std::vector<const xmlNode *> out;
-        if (parent == nullptr) return out;
-        for (const xmlNode *n = parent->children; n != nullptr; n = n->next) {
-            if (isElement(n, name)) out.push_back(n);
-        }
-        return out;
-    }
-
-    const xmlNode *path(const xmlNode *from, std::initializer_list<std::string_view> names) const {
-        for (std::string_view name : names) from = child(from, name);
-        return from;
-    }
+    using Elements::Elements;
 
     // The element's text; empty for a missing element.
     static std::string value(const xmlNode *element) {
@@ -109,14 +68,6 @@ public:
     std::string value(const xmlNode *from, std::initializer_list<std::string_view> names) const {
         return value(path(from, names));
     }
-
-private:
-    bool isElement(const xmlNode *n, std::string_view name) const {
-        return n->type == XML_ELEMENT_NODE && text(n->name) == name && n->ns != nullptr &&
-               text(n->ns->href) == m_ns;
-    }
-
-    std::string_view m_ns;
 };
 
 // xs:date: "2024-05-31", with an optional time zone the due day does not depend on.
@@ -315,35 +266,6 @@ std::variant<Invoice, Refusal> readDocument(const xmlNode *root) {
     return invoice;
 }
 
-// Czech words for the faults a hand-edited or cut-off file has most often; libxml2's own
-// messages are English.
-std::string xmlFaultText(int code) {
-    switch (code) {
-        case XML_ERR_DOCUMENT_EMPTY: return "soubor je prázdný";
-        case XML_ERR_DOCUMENT_END:
-        case XML_ERR_EXTRA_CONTENT: return "za koncem dokumentu následuje další obsah";
-        case XML_ERR_TAG_NAME_MISMATCH: return "koncová značka neodpovídá počáteční";
-        case XML_ERR_TAG_NOT_FINISHED: return "soubor končí uprostřed prvku";
-        case XML_ERR_GT_REQUIRED: return "chybí znak „>“";
-        case XML_ERR_NAME_REQUIRED: return "chybí jméno prvku";
-        case XML_ERR_INVALID_CHAR:
-        case XML_ERR_INVALID_ENCODING: return "neplatný znak nebo kódování";
-        case XML_ERR_UNSUPPORTED_ENCODING: return "nepodporované kódování";
-        case XML_ERR_UNDECLARED_ENTITY:
-        case XML_WAR_UNDECLARED_ENTITY: return "neznámá entita";
-        case XML_ERR_ENTITYREF_SEMICOL_MISSING:
-            return "entita bez středníku (znak & zapište &amp;)";
-        case XML_ERR_LT_IN_ATTRIBUTE: return "znak „<“ v hodnotě atributu";
-        case XML_ERR_ATTRIBUTE_NOT_STARTED:
-        case XML_ERR_ATTRIBUTE_WITHOUT_VALUE: return "atribut bez hodnoty v uvozovkách";
-        case XML_ERR_ATTRIBUTE_REDEFINED: return "atribut uvedený dvakrát";
-        case XML_ERR_STRING_NOT_CLOSED:
-        case XML_ERR_LITERAL_NOT_FINISHED: return "neukončené uvozovky";
-        case XML_NS_ERR_UNDEFINED_NAMESPACE: return "nedeklarovaný prefix jmenného prostoru";
-        default: return "chybná struktura";
-    }
-}
-
 // A DTD could declare entities that expand a small file into a huge one, or name outside
 // files; an ISDOC invoice has none, so the parser stops at the first sign of one.
 void refuseDtd(void *context, const xmlChar *, const xmlChar *, const xmlChar *) {
@@ -382,7 +304,7 @@ Result readIsdoc(std::string_view bytes, std::string_view fileName) {
         const xmlError *fault = xmlCtxtGetLastError(ctxt.get());
         const int line = fault != nullptr && fault->line > 0 ? fault->line : 0;
         const int column = fault != nullptr && fault->int2 > 0 ? fault->int2 : 0;
-        std::string what = fault != nullptr ? xmlFaultText(fault->code) : "chybná struktura";
+        std::string what = fault != nullptr ? faultText(fault->code) : "chybná struktura";
         // libxml2 calls any file without a first element empty, text alike.
         if (fault != nullptr && fault->code == XML_ERR_DOCUMENT_EMPTY && !isBlank(bytes)) {
             what = "soubor nezačíná XML";

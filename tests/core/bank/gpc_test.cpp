@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bank/statement.h"
+#include "tests/core/bank/samples.h"
 
 using namespace korvato;
 using namespace korvato::bank;
@@ -14,15 +15,8 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr Date date(int y, unsigned m, unsigned d) { return Date{year{y}, month{m}, day{d}}; }
-
-std::string fileBytes(const std::string &name) {
-    std::ifstream file(KORVATO_SOURCE_DIR "/tests/data/bank/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    EXPECT_FALSE(bytes.str().empty()) << name;
-    return bytes.str();
-}
+using test::date;
+using test::fileBytes;
 
 // The sample's bytes with `count` characters from 1-based position `from` of line `line`
 // replaced by `to`; positions as the format counts them.
