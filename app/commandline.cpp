@@ -74,6 +74,52 @@ bool isCommandOption(std::string_view argument) {
            argument.starts_with(std::string(kAddPayments) + "=");
 }
 
+// Qt's own options, which QApplication takes from the arguments of the windows: "-style
+// fusion", "--style=fusion", "-reverse". A session manager restarts the program with -session.
+enum class QtOption { None, Flag, WithValue };
+
+QtOption qtOption(std::string_view argument) {
+    std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    name = name.substr(0, name.find('='));
+    static constexpr std::string_view kWithValue[] = {"platform",
+                                                      "platformpluginpath",
+                                                      "platformtheme",
+                                                      "plugin",
+                                                      "qmljsdebugger",
+                                                      "qwindowgeometry",
+                                                      "qwindowicon",
+                                                      "qwindowtitle",
+                                                      "session",
+                                                      "style",
+                                                      "stylesheet",
+                                                      "display",
+                                                      "geometry",
+                                                      "title",
+                                                      "name",
+                                                      "fn",
+                                                      "font",
+                                                      "bg",
+                                                      "background",
+                                                      "fg",
+                                                      "foreground",
+                                                      "btn",
+                                                      "button",
+                                                      "visual",
+                                                      "ncols",
+                                                      "cmap",
+                                                      "im",
+                                                      "inputstyle"};
+    static constexpr std::string_view kFlags[] = {"reverse", "widgetcount", "nograb",
+                                                  "dograb",  "sync",        "testability"};
+    for (const std::string_view option : kWithValue) {
+        if (name == option) return QtOption::WithValue;
+    }
+    for (const std::string_view option : kFlags) {
+        if (name == option) return QtOption::Flag;
+    }
+    return QtOption::None;
+}
+
 // An ISDOC invoice by its name: .isdoc, or .isdocx for the ZIP.
 bool isIsdocName(std::string_view file) {
     std::string suffix(
@@ -414,7 +460,22 @@ int runLetter(Invocation invocation) {
 Invocation parseArguments(const std::vector<std::string> &arguments) {
     const bool command = std::any_of(arguments.begin(), arguments.end(),
                                      [](const std::string &a) { return isCommandOption(a); });
-    if (!command) return Invocation{};
+    if (!command) {
+        // The windows take files to open and Qt's own options; anything else that looks like an
+        // option is a mistake the user hears of, rather than a window that ignores it.
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const std::string &argument = arguments[i];
+            if (!argument.starts_with("-") || argument == "-") continue;
+            if (argument == kOutputShort) {
+                return wrong(std::string(kOutputShort) + " patří k " + std::string(kLetter) +
+                             " SOUBOR");
+            }
+            const QtOption known = qtOption(argument);
+            if (known == QtOption::None) return wrong("neznámý argument „" + argument + "“");
+            if (known == QtOption::WithValue && argument.find('=') == std::string::npos) ++i;
+        }
+        return Invocation{};
+    }
     if (std::any_of(arguments.begin(), arguments.end(),
                     [](const std::string &a) { return a == kHelp || a == "-h"; })) {
         Invocation help;
@@ -492,6 +553,21 @@ std::optional<int> runCommandLine(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Korvato"));
     if (invocation.kind == Invocation::Kind::AddPayments) return runAddPayments(invocation);
     return runStatement(invocation);
+}
+
+std::optional<std::string> noDisplayProblem() {
+    // The offscreen and other platforms named by the user need no display.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) {
+        return std::nullopt;
+    }
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return std::nullopt;
+    }
+    return "okna programu nelze otevřít: není nastaven displej (proměnná DISPLAY ani "
+           "WAYLAND_DISPLAY); bez okna pracují příkazy --statement, --letter, --add-payments "
+           "a --update-rates (korvato --help)";
 }
 
 QStringList filesToOpen(const QStringList &arguments) {

@@ -59,6 +59,10 @@ inline constexpr int kExitUsage = 2;
 // program lies creates a QCoreApplication.
 std::optional<int> runCommandLine(int argc, char **argv);
 
+// Why the windows cannot start, in Czech, when there is no display to show them on; none when
+// there is one. Qt itself would end the program with a core dump.
+std::optional<std::string> noDisplayProblem();
+
 // The files among the arguments left once Qt has taken its own (QCoreApplication::arguments()
 // without the program): every argument that is not an option.
 QStringList filesToOpen(const QStringList &arguments);

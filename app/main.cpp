@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -51,6 +52,10 @@ int main(int argc, char *argv[]) {
     // Before QApplication, which would want a display.
     if (const int code = runUpdateRatesCommand(argc, argv); code >= 0) return code;
     if (const std::optional<int> status = cli::runCommandLine(argc, argv)) return *status;
+    if (const std::optional<std::string> problem = cli::noDisplayProblem()) {
+        std::fprintf(stderr, "korvato: %s\n", problem->c_str());
+        return cli::kExitRefused;
+    }
 
     QApplication app(argc, argv);
     QApplication::setStyle(new widgets::Style);

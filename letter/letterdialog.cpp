@@ -196,10 +196,12 @@ void LetterDialog::refresh() {
     } else if (made->qrProblem) {
         lines.append(q(*made->qrProblem));
     } else {
-        lines.append(QStringLiteral("Výzva ponese QR platbu na %1 s VS %2.")
-                         .arg(q(korvato::letter::czechAmountText(made->amount)),
-                              made->variableSymbol.empty() ? QStringLiteral("žádným")
-                                                           : q(made->variableSymbol)));
+        const QString amount = q(korvato::letter::czechAmountText(made->amount));
+        lines.append(made->variableSymbol.empty()
+                         ? QStringLiteral("Výzva ponese QR platbu na %1 bez variabilního symbolu.")
+                               .arg(amount)
+                         : QStringLiteral("Výzva ponese QR platbu na %1 s VS %2.")
+                               .arg(amount, q(made->variableSymbol)));
     }
     if (const std::string ico = m_creditorIco->text().trimmed().toStdString(); !ico.empty()) {
         if (const korvato::CheckFailure failure = korvato::checkIco(ico)) {

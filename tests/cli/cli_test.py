@@ -63,6 +63,10 @@ def contains(part):
     return check
 
 
+def check_no_qt(err):
+    assert "QStandardPaths" not in err and "qt.qpa" not in err, err
+
+
 def empty(text):
     assert text == "", f"expected nothing, got:\n{text}"
 
@@ -75,6 +79,12 @@ BROKEN_USER_TABLE = "toto není tabulka sazeb\n"
 
 # name, arguments, the user's rate file (None: none), exit status, checks of stdout, of stderr
 CASES = [
+    # Without a command: an unknown option is a wrong command, and windows with no display to
+    # show them on end with the reason rather than Qt's abort.
+    ("unknown_option", ["--foo"], None, 2, [empty],
+     [contains("neznámý argument „--foo“"), contains("Použití:")]),
+    ("no_display", ["ucet.korvato"], None, 1, [empty],
+     [contains("není nastaven displej"), lambda err: check_no_qt(err)]),
     ("text", ["--statement", "ucet.korvato"], None, 0,
      [contains(TOTAL_TEXT), contains("Faktura FV-2024-022, splatná 15. 5. 2024")], [empty]),
     ("text_named", ["--statement", "ucet.korvato", "--format", "text"], None, 0,

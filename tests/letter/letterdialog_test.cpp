@@ -69,6 +69,8 @@ TEST(LetterDialog, AsksWhatTheAccountLacks) {
     const DialogCase cases[] = {
         {"complete", "19-2000145399/0800", "2024001", false, true,
          u"Výzva ponese QR platbu na 1 010,00 Kč s VS 2024001."_s},
+        {"no symbol", "19-2000145399/0800", "", false, false,
+         u"Výzva ponese QR platbu na 1 010,00 Kč bez variabilního symbolu."_s},
         {"no account", "", "", true, false,
          u"Věřitel nemá zadaný bankovní účet, proto výzva nemá QR kód pro platbu ani platební "
          "údaje."_s},
