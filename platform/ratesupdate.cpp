@@ -104,6 +104,7 @@ QString problemText(korvato::CnbMergeProblem problem) {
     switch (problem) {
         case korvato::CnbMergeProblem::Contradiction: return u"odporuje tabulce sazeb"_s;
         case korvato::CnbMergeProblem::CutShort: return u"je neúplný"_s;
+        case korvato::CnbMergeProblem::StartsLate: return u"nesahá dost daleko do minulosti"_s;
         case korvato::CnbMergeProblem::CompleteUpToTooEarly: return u"je novější než zadaný den"_s;
         case korvato::CnbMergeProblem::UserFileInvalid: return u"nelze uložit"_s;
     }
@@ -125,6 +126,11 @@ QStringList mergeFailureLines(const korvato::CnbMergeError &error, const QString
             break;
         case korvato::CnbMergeProblem::CutShort:
             lines.append(u"Soubor stáhněte znovu; přenos byl nejspíš přerušen."_s);
+            break;
+        case korvato::CnbMergeProblem::StartsLate:
+            lines.append(
+                u"Použijte celou historii sazeb ČNB, od nejstarší změny, a aktualizaci "
+                "opakujte."_s);
             break;
         case korvato::CnbMergeProblem::CompleteUpToTooEarly:
             lines.append(

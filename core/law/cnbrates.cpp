@@ -212,6 +212,13 @@ std::optional<CnbMergeError> compare(const CnbRateFile &history, const std::vect
                              history.rows.empty() ? 0 : history.rows.back().line, what};
     }
     const Date first = known.front().validFrom;
+    if (history.rows.front().validFrom > first) {
+        return CnbMergeError{CnbMergeProblem::StartsLate, history.kind, history.rows.front().line,
+                             "historie ČNB (" + kind + ") začíná až změnou od " +
+                                 cnbDateText(history.rows.front().validFrom) +
+                                 ", tabulka sazeb ale začíná změnou od " + cnbDateText(first) +
+                                 "; soubor nesahá dost daleko do minulosti"};
+    }
     std::map<Date, std::pair<const CnbRateRow *, const KnownRow *>> days;
     for (const CnbRateRow &row : history.rows) {
         if (row.validFrom >= first && row.validFrom <= knownUpTo) days[row.validFrom].first = &row;

@@ -55,6 +55,9 @@ enum class CnbMergeProblem {
     Contradiction,
     // A history ends before the table's last row: the file was cut short and is not complete.
     CutShort,
+    // A history begins after the table's first row: it does not reach back far enough for the
+    // table to be checked against it.
+    StartsLate,
     // The day given as "complete up to" is before the history's last row.
     CompleteUpToTooEarly,
     // The user's file, with the new rows, would not read back (for example it grew too big).
