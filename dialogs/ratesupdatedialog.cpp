@@ -10,6 +10,7 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "widgets/datefield.h"
 #include "widgets/kit.h"
 
 using widgets::button;
@@ -105,7 +106,7 @@ RatesFromFilesDialog::RatesFromFilesDialog(QWidget *owner, QList<platform::Rates
     // control                                          left   top  width height text
     QLabel *files1 = label(this, u"lblSoubory"_s,        120,  120, 5160,  375, u"Soubory: "_s + names.join(u", "_s));
     QLabel *caption = label(this, u"lblUplneDo"_s,       120,  600, 3480,  495, u"Sazby v souborech jsou úplné do (den, kdy byly soubory staženy):"_s);
-    m_day = new QDateEdit(this);
+    m_day = new widgets::DateField(this);
     m_day->setObjectName(u"dteUplneDo"_s);
     m_day->setGeometry(platform::twipsRect(             3720,  600, 1560,  330));
     QPushButton *load = button(this, u"cmdNacist"_s,    2730, 1545, 1215,  375, u"Načíst"_s);

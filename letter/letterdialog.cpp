@@ -21,6 +21,7 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "widgets/datefield.h"
 
 namespace letter {
 
@@ -79,10 +80,11 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     m_place = new QLineEdit;
     m_place->setObjectName(QStringLiteral("txtMisto"));
     form->addRow(QStringLiteral("&Místo:"), m_place);
-    m_date = new QDateEdit(platform::Clock::today());
+    // The kit's field: a whole date typed or pasted is the date typed.
+    m_date = new widgets::DateField(nullptr);
+    m_date->setDate(platform::Clock::today());
     m_date->setObjectName(QStringLiteral("dtDatum"));
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("d. M. yyyy"));
     form->addRow(QStringLiteral("&Datum:"), m_date);
 
     m_symbol = new QLineEdit;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -144,3 +145,37 @@ TEST(LetterDialog, EachAccessKeyIsOneControls) {
 }
 
 }  // namespace
+
+// The letter's day is the kit's date field: a whole date typed over one whose month lacks its
+// day is the date typed, and the keys stay in the field.
+TEST(LetterDialog, TheDateIsTheDateTyped) {
+    platform::Clock::setFixedForTesting(QDateTime(QDate(2024, 4, 30), QTime(9, 0)));
+    letter::LetterDialog dialog(account("", ""), statement());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *place = dialog.findChild<QLineEdit *>(u"txtMisto"_s);
+    auto *date = dialog.findChild<QDateEdit *>(u"dtDatum"_s);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->date(), QDate(2024, 4, 30));
+    for (const auto &[typed, expected] : {std::pair{u"31052024"_s, QDate(2024, 5, 31)},
+                                          std::pair{u"29.2.2024\t"_s, QDate(2024, 2, 29)}}) {
+        SCOPED_TRACE(typed.toStdString());
+        place->setFocus();
+        QTest::keyClick(place, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        for (const QChar c : typed) {
+            if (c == u'\t') {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            }
+        }
+        EXPECT_EQ(date->date(), expected);
+        EXPECT_EQ(dialog.options().date,
+                  korvato::Date(std::chrono::year(expected.year()),
+                                std::chrono::month(unsigned(expected.month())),
+                                std::chrono::day(unsigned(expected.day()))));
+        EXPECT_EQ(place->text(), QString());
+    }
+    platform::Clock::setFixedForTesting(QDateTime());
+}
