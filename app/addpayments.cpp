@@ -1,7 +1,7 @@
 #include "app/addpayments.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "app/commandio.h"
+
 #include <QSaveFile>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -31,50 +31,20 @@ Invocation wrongly(std::string problem) {
     return invocation;
 }
 
-void print(std::FILE *stream, const std::string &text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+// The file's bytes; nullopt with the reason printed when they cannot be had.
+std::optional<std::string> fileBytes(const std::string &name, std::size_t limit) {
+    FileBytes read = readBytes(QString::fromLocal8Bit(name.c_str()), limit);
+    if (!read.bytes) printError(name + ": " + read.problem);
+    return std::move(read.bytes);
 }
 
-void printError(const std::string &text) { print(stderr, "korvato: " + text + "\n"); }
-
-// The file's bytes, one more than `limit` at most so that the reader can say it is too big;
-// nullopt with the reason printed when they cannot be had.
-std::optional<std::string> readBytes(const std::string &name, std::size_t limit) {
-    const QString path = QString::fromLocal8Bit(name.c_str());
-    const QFileInfo info(path);
-    const char *problem = nullptr;
-    QFile file(path);
-    if (!info.exists()) {
-        problem = "soubor neexistuje";
-    } else if (!info.isFile()) {
-        problem = "není to soubor";
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = "soubor nelze otevřít";
-    } else {
-        const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
-        if (file.error() == QFileDevice::NoError) return bytes.toStdString();
-        problem = "soubor nelze přečíst";
-    }
-    printError(name + ": " + problem);
-    return std::nullopt;
-}
-
-std::string moneyText(korvato::account::Money amount) {
+std::string kcText(korvato::account::Money amount) {
     return korvato::account::czechMoneyText(amount, true) + " Kč";
 }
 
 const bank::Entry &entryOf(const std::vector<bank::StatementFile> &files,
                            const bank::Decision &decision) {
     return files[decision.file].statements[decision.statement].entries[decision.entry];
-}
-
-// "1234.50" as the account file and --statement's JSON write amounts.
-std::string amountJson(const bank::Entry &entry) {
-    if (!entry.amount) return entry.amountText;
-    const korvato::account::Money amount = *entry.amount;
-    std::string cents = std::to_string(amount % 100);
-    if (cents.size() < 2) cents.insert(0, "0");
-    return std::to_string(amount / 100) + "." + cents;
 }
 
 std::string textReport(const std::vector<bank::StatementFile> &files,
@@ -92,7 +62,7 @@ std::string textReport(const std::vector<bank::StatementFile> &files,
         const bank::Entry &entry = entryOf(files, decision);
         std::string line =
             korvato::czechDateText(entry.bookingDate) + "  " +
-            (entry.amount ? moneyText(*entry.amount) : entry.amountText + " " + entry.currency);
+            (entry.amount ? kcText(*entry.amount) : entry.amountText + " " + entry.currency);
         if (!entry.variableSymbol.empty()) line += "  VS " + entry.variableSymbol;
         if (decision.verdict == bank::Verdict::Added) {
             ++added;
@@ -116,7 +86,8 @@ std::string jsonReport(const std::vector<bank::StatementFile> &files,
         const bank::Entry &entry = entryOf(files, decision);
         nlohmann::ordered_json item;
         item["datum"] = korvato::isoDateText(entry.bookingDate);
-        item["castka"] = amountJson(entry);
+        item["castka"] =
+            entry.amount ? korvato::account::moneyText(*entry.amount) : entry.amountText;
         if (decision.verdict == bank::Verdict::Added) {
             item["faktura"] =
                 decision.invoice ? nlohmann::ordered_json(*decision.invoice) : nullptr;
@@ -186,7 +157,7 @@ Invocation parseAddPayments(const std::vector<std::string> &arguments) {
 
 int runAddPayments(const Invocation &invocation) {
     const std::optional<std::string> accountBytes =
-        readBytes(invocation.file, korvato::account::kMaxAccountFileBytes);
+        fileBytes(invocation.file, korvato::account::kMaxAccountFileBytes);
     if (!accountBytes) return kExitRefused;
     korvato::account::AccountFileResult read = korvato::account::readAccountFile(*accountBytes);
     if (!read.ok()) {
@@ -205,7 +176,7 @@ int runAddPayments(const Invocation &invocation) {
     const std::string bankCode = bank::creditorBankCode(account.creditor.bankAccount);
     std::vector<bank::StatementFile> files;
     for (const std::string &name : invocation.moreFiles) {
-        const std::optional<std::string> bytes = readBytes(name, bank::kMaxStatementBytes);
+        const std::optional<std::string> bytes = fileBytes(name, bank::kMaxStatementBytes);
         if (!bytes) return kExitRefused;
         bank::ReadResult statement = reader->readStatement(*bytes, bankCode);
         if (!statement.ok()) {

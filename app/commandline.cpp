@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/commandio.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,22 @@
 #include "platform/statutoryrates.h"
 
 namespace cli {
+
+void print(std::FILE *stream, const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void printError(const std::string &text) { print(stderr, "korvato: " + text + "\n"); }
+
+FileBytes readBytes(const QString &path, std::size_t limit) {
+    QFile file(path);
+    if (!QFileInfo::exists(path)) return {std::nullopt, "soubor neexistuje"};
+    if (!QFileInfo(path).isFile()) return {std::nullopt, "není to soubor"};
+    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "soubor nelze otevřít"};
+    const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
+    if (file.error() != QFileDevice::NoError) return {std::nullopt, "soubor nelze přečíst"};
+    return {bytes.toStdString(), {}};
+}
 
 namespace {
 
@@ -266,28 +284,6 @@ Invocation parseCommand(const std::vector<std::string> &arguments) {
         return wrong("--letter potřebuje -o SOUBOR.pdf");
     }
     return invocation;
-}
-
-void print(std::FILE *stream, const std::string &text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void printError(const std::string &text) { print(stderr, "korvato: " + text + "\n"); }
-
-struct FileBytes {
-    std::optional<std::string> bytes;
-    std::string problem;  // when there are none
-};
-
-// One byte more than `limit`, so that a reader can say the file is too big.
-FileBytes readBytes(const QString &path, std::size_t limit) {
-    QFile file(path);
-    if (!QFileInfo::exists(path)) return {std::nullopt, "soubor neexistuje"};
-    if (!QFileInfo(path).isFile()) return {std::nullopt, "není to soubor"};
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "soubor nelze otevřít"};
-    const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
-    if (file.error() != QFileDevice::NoError) return {std::nullopt, "soubor nelze přečíst"};
-    return {bytes.toStdString(), {}};
 }
 
 std::string joined(const std::vector<std::string> &lines) {
