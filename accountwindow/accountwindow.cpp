@@ -35,6 +35,7 @@
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "platform/statutoryrates.h"
+#include "recovery/recovery.h"
 #include "widgets/kit.h"
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,14 @@ AccountWindow::AccountWindow(QWidget *owner) : QMainWindow(owner, Qt::Window) {
     // Every step, done, undone or redone, recomputes the account once.
     connect(m_undo, &QUndoStack::indexChanged, this, &AccountWindow::recompute);
     connect(m_undo, &QUndoStack::cleanChanged, this, &AccountWindow::updateTitle);
+    // While the account is not saved, a copy of it is kept for recovery after a crash.
+    m_recovery = new recovery::Keeper([this] { return takeCopy(); }, this);
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        if (!m_undo->isClean()) m_recovery->changed();
+    });
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (clean) m_recovery->discard();
+    });
     recompute();
     updateTitle();
 }
@@ -71,7 +80,7 @@ AccountWindow::~AccountWindow() {
     m_undo->disconnect(this);
 }
 
-AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
+AccountWindow *AccountWindow::placed(QWidget *owner) {
     // A window of its own, not a child of the main window: its menus' shortcuts are its own
     // while it is active.
     auto *window = new AccountWindow;
@@ -87,6 +96,11 @@ AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
                            std::max(room.top(), room.bottom() - window->height() - 40)));
         window->move(at);
     }
+    return window;
+}
+
+AccountWindow *AccountWindow::open(QWidget *owner, const QString &path) {
+    AccountWindow *window = placed(owner);
     if (!path.isEmpty() && !window->load(path)) {
         delete window;
         return nullptr;

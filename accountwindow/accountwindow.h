@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -22,6 +23,12 @@ class QUndoStack;
 namespace platform {
 class Printer;
 }
+
+namespace recovery {
+class Keeper;
+struct Found;
+struct WindowCopy;
+}  // namespace recovery
 
 namespace widgets {
 class ValueLabel;
@@ -47,6 +54,10 @@ public:
     // Opens a window over `owner` (near it, in a window of its own), empty or with the account of
     // `path`. A file that cannot be opened is reported and no window stays open; then nullptr.
     static AccountWindow *open(QWidget *owner, const QString &path = {});
+    // Opens a window over `owner` with an account a program that ended left unsaved: its texts
+    // as they were, with its file's name, unsaved; the window keeps the copy until it is saved
+    // or given up.
+    static AccountWindow *openRecovered(QWidget *owner, recovery::Found &found);
     // The account windows on screen.
     static QList<AccountWindow *> openWindows();
 
@@ -71,6 +82,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // A new window placed over `owner`, not yet shown.
+    static AccountWindow *placed(QWidget *owner);
     void buildLayout();
     void buildMenus();
     void setNewAccount();
@@ -88,6 +101,10 @@ private:
     void showStatus(const QString &text);
     void updateTitle();
     void updateCurrentCellStatus();
+    // The copy kept while the account is not saved (recovery/), and the window set from one.
+    recovery::WindowCopy takeCopy() const;
+    void restore(const recovery::Found &found);
+    void noteFileStamp();
 
     QTableView *focusedTable() const;
     EntryTable *tableOf(QTableView *view) const;
@@ -161,6 +178,10 @@ private:
     QPointer<QTableView> m_lastTable;
 
     QString m_path;
+    // The file as the window last read or wrote it, for the recovery copy.
+    QDateTime m_fileModified;
+    qint64 m_fileSize = -1;
+    recovery::Keeper *m_recovery = nullptr;
     // Of the account as its file was read, what the window does not show: the keys this
     // program does not know, and only the entries that hold some.
     std::optional<korvato::account::Account> m_loaded;

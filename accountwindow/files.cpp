@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,12 +17,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
 #include "accountwindow/statementmodel.h"
 #include "accountwindow/windowparts.h"
 #include "platform/accountsettings.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "recovery/recovery.h"
 
 using namespace Qt::StringLiterals;
 using korvato::account::Account;
@@ -100,11 +104,84 @@ bool AccountWindow::load(const QString &path) {
     m_loaded = keptBeyondTheTables(*read.account);
     fillFrom(std::move(*read.account));
     m_path = QFileInfo(path).absoluteFilePath();
+    noteFileStamp();
     platform::AccountSettings::addRecentFile(m_path);
     updateRecentMenu();
     recompute();
     updateTitle();
     return true;
+}
+
+void AccountWindow::noteFileStamp() {
+    const QFileInfo file(m_path);
+    m_fileModified = file.lastModified().toUTC();
+    m_fileSize = file.size();
+}
+
+AccountWindow *AccountWindow::openRecovered(QWidget *owner, recovery::Found &found) {
+    AccountWindow *window = placed(owner);
+    window->restore(found);
+    window->m_recovery->adopt(found.copyPath, std::move(found.lock));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+recovery::WindowCopy AccountWindow::takeCopy() const {
+    recovery::WindowCopy copy;
+    copy.file = m_path;
+    if (!m_path.isEmpty()) {
+        copy.fileModified = m_fileModified;
+        copy.fileSize = m_fileSize;
+    }
+    for (const QLineEdit *edit : {m_creditorName, m_creditorAddress, m_creditorIco,
+                                  m_creditorAccount, m_debtorName, m_debtorAddress, m_debtorIco}) {
+        copy.fields.append(edit->text());
+    }
+    copy.asOf = m_asOf->date();
+    copy.dueDateIsDelayDay = m_dueDateIsDelayDay->isChecked();
+    copy.claimRecoveryCosts = m_claimCosts->isChecked();
+    for (int row = 0; row < m_invoices->rowCount(); ++row) {
+        copy.invoices.append(m_invoices->entryTexts(row));
+    }
+    for (int row = 0; row < m_payments->rowCount(); ++row) {
+        copy.payments.append(m_payments->entryTexts(row));
+    }
+    return copy;
+}
+
+void AccountWindow::restore(const recovery::Found &found) {
+    const recovery::WindowCopy &copy = found.copy;
+    // What saving keeps of the file beyond the tables comes from the file as it is now; a file
+    // that is gone or no longer read leaves only what the copy has.
+    if (!copy.file.isEmpty()) {
+        FileRead read = readAccountFile(copy.file);
+        if (read.account) m_loaded = keptBeyondTheTables(*read.account);
+    }
+    Account fields;
+    fields.asOf = fromQDate(copy.asOf);
+    fields.dueDateIsDelayDay = copy.dueDateIsDelayDay;
+    fields.claimRecoveryCosts = copy.claimRecoveryCosts;
+    fillFrom(std::move(fields));
+    m_applying = true;
+    const QList<QLineEdit *> edits = {m_creditorName,    m_creditorAddress, m_creditorIco,
+                                      m_creditorAccount, m_debtorName,      m_debtorAddress,
+                                      m_debtorIco};
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        edits[i]->setText(copy.fields.value(i));
+        edits[i]->setProperty("shownText", edits[i]->text());
+    }
+    m_invoices->insertEntries(0, copy.invoices);
+    m_payments->insertEntries(0, copy.payments);
+    m_applying = false;
+    m_path = copy.file;
+    m_fileModified = copy.fileModified;
+    m_fileSize = copy.fileSize;
+    // Unsaved, as it was when the program ended: the title has its "*" and closing asks.
+    m_undo->resetClean();
+    recompute();
+    updateTitle();
 }
 
 bool AccountWindow::saveTo(const QString &path) {
@@ -125,6 +202,7 @@ bool AccountWindow::saveTo(const QString &path) {
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
+    noteFileStamp();
     m_undo->setClean();
     platform::AccountSettings::setLastCreditor({m_creditorName->text(), m_creditorAddress->text(),
                                                 m_creditorIco->text(), m_creditorAccount->text()});
@@ -174,6 +252,8 @@ void AccountWindow::closeEvent(QCloseEvent *event) {
             return;
         }
     }
+    // Saved, or its changes given up: no copy is left to offer.
+    m_recovery->discard();
     event->accept();
 }
 

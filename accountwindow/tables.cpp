@@ -135,6 +135,14 @@ QStringList EntryTable::row(int row) const {
     return texts;
 }
 
+QStringList EntryTable::entryTexts(int row) const {
+    QStringList texts = this->row(row);
+    if (!isInvoices() && !m_paymentValues[std::size_t(row)].reference.empty()) {
+        texts.append(QString::fromStdString(m_paymentValues[std::size_t(row)].reference));
+    }
+    return texts;
+}
+
 QString EntryTable::shownText(int row, int column) const {
     const QString shown = text(row, column);
     if (!shown.trimmed().isEmpty() || isEmptyRow(row)) return shown;
@@ -306,11 +314,7 @@ QList<QStringList> EntryTable::removeEntries(const QList<int> &rows) {
     QList<QStringList> removed;
     removed.reserve(rows.size());
     for (int row : rows) {
-        removed.append(this->row(row));
-        if (!isInvoices() && !m_paymentValues[std::size_t(row)].reference.empty()) {
-            removed.back().append(
-                QString::fromStdString(m_paymentValues[std::size_t(row)].reference));
-        }
+        removed.append(entryTexts(row));
         count(row, -1);
     }
     // From the bottom up, in runs of adjacent rows, so that every index stays right.

@@ -71,6 +71,9 @@ public:
     // A cell's text: what was typed, or the text of its value.
     QString text(int row, int column) const;
     QStringList row(int row) const;
+    // The row's texts, a payment's with its bank reference after the columns where it has one:
+    // what insertEntries takes to put the row back as it was.
+    QStringList entryTexts(int row) const;
     // A row whose cells are all empty is no entry yet: it is neither counted nor marked.
     bool isEmptyRow(int row) const { return m_rows[static_cast<std::size_t>(row)].empty; }
     bool hasEmptyRows() const { return m_emptyRows > 0; }
@@ -81,8 +84,7 @@ public:
     void setText(int row, int column, const QString &text);
     // A payment's row may carry its bank reference as one text more than the columns.
     void insertEntries(int at, const QList<QStringList> &rows);
-    // `rows` ascending; returns their texts in the same order, a payment's with its bank
-    // reference after the columns where it has one, so that putting them back keeps it.
+    // `rows` ascending; returns their entryTexts in the same order.
     QList<QStringList> removeEntries(const QList<int> &rows);
     // A file's entries, taken as values: only an entry that the program would not write back as
     // the same value (such as a number with blanks around it) is read from its text.

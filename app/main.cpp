@@ -71,6 +71,7 @@ int main(int argc, char *argv[]) {
         window->show();
         QTimer::singleShot(0, window, [window, files] {
             for (const QString &file : files) window->openAccountFile(file);
+            window->offerRecoveredAccounts();
         });
     });
     // The startup screen has no title bar and no task-bar entry, so it shows no icon; the

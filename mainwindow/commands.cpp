@@ -18,6 +18,7 @@
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
 #include "platform/twips.h"
+#include "recovery/recoverydialog.h"
 #include "widgets/datefield.h"
 
 using namespace Qt::StringLiterals;
@@ -213,6 +214,12 @@ void MainWindow::openAccountWindow() { accountwindow::AccountWindow::open(this);
 
 void MainWindow::openAccountFile(const QString &path) {
     accountwindow::AccountWindow::open(this, path);
+}
+
+void MainWindow::offerRecoveredAccounts() {
+    recovery::offerLeftCopies(this, [this](recovery::Found &found) {
+        accountwindow::AccountWindow::openRecovered(this, found);
+    });
 }
 
 void MainWindow::openSettings() { SettingsDialog::open(this); }

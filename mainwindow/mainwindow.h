@@ -42,6 +42,8 @@ public:
     // Opens the account of `path` in an account window over this one; a file that cannot be
     // opened is reported and nothing opens.
     void openAccountFile(const QString &path);
+    // Offers the accounts a program that ended left unsaved, if there are any.
+    void offerRecoveredAccounts();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

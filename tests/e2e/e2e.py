@@ -604,6 +604,43 @@ def test_account_window(ctx):
     ctx.passed("the account typed, saved, opened again, its total the command line's")
 
 
+def test_recovery_after_kill(ctx):
+    """An account typed and never saved, the program killed (SIGKILL): the next start offers the
+    account, and it opens unsaved, as it was typed."""
+    run = Run(ctx, "home-recovery")
+    p = run.program
+    run.start_and_wait_main()
+    p.focus(run.main)
+    p.keys("ctrl+u")
+    window = p.wait_window(ACCOUNT_TITLE)
+    p.focus(window)
+    p.keys("alt+z")  # the debtor's "Ná&zev"
+    p.type("Havarijni s.r.o.")
+    p.keys("alt+f", "Insert")
+    p.type("FA-9")
+    p.keys("Tab")
+    p.type("neplatny VS?")
+    p.keys("Return")
+    copies = os.path.join(run.home, ".local", "state", "Korvato", "obnova")
+    wait_for("the unsaved account's copy",
+             lambda: os.path.isdir(copies) and any(n.endswith(".obnova") for n in os.listdir(copies)),
+             timeout=15)
+    p.process.kill()
+    p.process.wait(timeout=10)
+
+    run.start_and_wait_main()
+    offer = p.wait_window("Obnovení neuložených účtů")
+    p.focus(offer)
+    p.keys("Return")  # "Otevřít", the default, with every account chosen
+    p.wait_no_window("Obnovení neuložených účtů")
+    recovered = p.wait_window("Nový účet* – Pohledávky a úhrady – Korvato")
+    p.focus(recovered)
+    p.keys("alt+f", "ctrl+c")  # the invoice's row as typed
+    wait_for("the recovered invoice's row", lambda: "FA-9\tneplatny VS?" in p.clipboard(),
+             timeout=10, show=p.clipboard)
+    ctx.passed("an unsaved account offered and opened again after the program was killed")
+
+
 def summary_dates(text):
     """Lines 3 and 4 of a clipboard summary: the due date and the end date."""
     lines = text.split("\r\n")
@@ -974,7 +1011,8 @@ def main():
     # test_calculate_copy_print takes the print queue away at its end: the PDF test, which
     # compares its page with the printed one, runs before it.
     tests = [test_pdf_and_preview, test_demand_letter, test_calculate_copy_print, test_day_count_setting,
-             test_typed_dates, test_account_window, test_bad_settings_files,
+             test_typed_dates, test_account_window, test_recovery_after_kill,
+             test_bad_settings_files,
              test_under_window_manager, test_missing_desktop_tools, test_missing_help_file,
              test_missing_printing_library, test_debian_package]
     unknown = set(only) - {test.__name__ for test in tests}

@@ -82,6 +82,7 @@ int main(int argc, char **argv) {
     qputenv("XDG_CONFIG_HOME", (temp.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (temp.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (temp.path() + "/cache").toUtf8());
+    qputenv("XDG_STATE_HOME", (temp.path() + "/state").toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 
     QApplication app(argc, argv);
