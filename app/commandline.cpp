@@ -439,8 +439,18 @@ int runLetter(Invocation invocation) {
     if (!account) return kExitRefused;
     const std::optional<Statement> statement = computed(invocation, *account);
     if (!statement) return kExitRefused;
-    const korvato::letter::Letter letter =
+    const korvato::letter::LetterResult made =
         korvato::letter::composeLetter(*account, *statement, invocation.letter);
+    if (!made.ok()) {
+        // Without --datum the letter is dated today, which an account computed to a later day
+        // refuses: the user learns where that date came from.
+        printError(invocation.file + ": " + *made.problem +
+                   (invocation.letterDated ? ""
+                                           : " Bez --datum má výzva dnešní datum; jiné zadejte "
+                                             "jako --datum RRRR-MM-DD."));
+        return kExitRefused;
+    }
+    const korvato::letter::Letter &letter = *made.letter;
     // A letter without its code still goes out; the user learns why it has none.
     if (letter.qrProblem) printError(invocation.file + ": " + *letter.qrProblem);
     QString error;

@@ -72,7 +72,7 @@ BENCHMARK(BM_ComposeLetter)->Arg(1)->Arg(10)->Arg(100);
 void BM_DrawLetterPage(benchmark::State &state) {
     const Sample s = sample(static_cast<int>(state.range(0)));
     const korvato::letter::Letter l =
-        korvato::letter::composeLetter(s.account, s.statement, options());
+        *korvato::letter::composeLetter(s.account, s.statement, options()).letter;
     const korvato::QrResult code = korvato::encodeQrCode(*l.spayd);
     QImage page(2480, 3508, QImage::Format_RGB32);  // A4 at 300 dpi
     page.setDotsPerMeterX(11811);

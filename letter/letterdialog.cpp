@@ -177,14 +177,12 @@ Party LetterDialog::creditor() const {
 }
 
 std::optional<korvato::letter::Letter> LetterDialog::letter(QString &problem) const {
-    const korvato::letter::LetterOptions chosen = options();
-    if (const std::optional<std::string> wrong = korvato::letter::optionsProblem(chosen)) {
-        problem = q(*wrong);
-        return std::nullopt;
-    }
     korvato::account::Account account = m_account;
     account.creditor = creditor();
-    return korvato::letter::composeLetter(account, m_statement, chosen);
+    korvato::letter::LetterResult made =
+        korvato::letter::composeLetter(account, m_statement, options());
+    if (!made.ok()) problem = q(*made.problem);
+    return std::move(made.letter);
 }
 
 void LetterDialog::refresh() {

@@ -22,6 +22,8 @@ using korvato::letter::TableRow;
 constexpr qreal kBodyPoints = 10.5;
 constexpr qreal kTablePoints = 9.0;
 constexpr qreal kParagraphGapMm = 2.5;
+constexpr qreal kBeforeClosingMm = 3;
+constexpr qreal kClosingGapMm = 14;  // room for the hand's signature
 
 // The invoice table's columns, in millimetres, together the text column's 165; the first three
 // texts on the left, the amounts on the right. The last is wide enough for its heading with
@@ -74,12 +76,18 @@ public:
         m_painter.drawText(dots(mm), flags, text);
     }
 
-    // A paragraph over the text column.
+    // The height of a paragraph over the text column.
+    qreal height(const QString &text, const QFont &font) const {
+        return height(text, font, kRightMm - kLeftMm);
+    }
+
+    // A paragraph over the text column. `keepMm`: what follows it after its gap, which goes to
+    // the next page with it rather than stand there alone.
     void paragraph(const QString &text, const QFont &font = bodyFont(),
-                   qreal gapMm = kParagraphGapMm) {
+                   qreal gapMm = kParagraphGapMm, qreal keepMm = 0) {
         const qreal width = kRightMm - kLeftMm;
         const qreal h = height(text, font, width);
-        need(h);
+        need(keepMm > 0 ? h + gapMm + keepMm : h);
         textAt(QRectF(kLeftMm, m_y, width, h + 1), text, font, Qt::TextWordWrap | Qt::AlignLeft);
         m_y += h + gapMm;
     }
@@ -215,13 +223,19 @@ void drawQrGraphic(Writer &w, const korvato::QrMatrix &code, QPointF topLeftMm) 
                      caption);
 }
 
-void drawPayment(Writer &w, const Letter &letter, const korvato::QrMatrix *code) {
+// The height of the payment details beside the code, with the gap after them.
+qreal paymentHeight(const Writer &w, const Letter &letter, const korvato::QrMatrix *code) {
+    const qreal details = w.lineMm(bodyFont()) * static_cast<qreal>(letter.payment.size());
+    return std::max(details, code ? qrGraphic(code->size, {}).totalHeight : 0) + kParagraphGapMm;
+}
+
+// `keepMm` as for a paragraph.
+void drawPayment(Writer &w, const Letter &letter, const korvato::QrMatrix *code, qreal keepMm) {
     const QFont font = bodyFont();
     const QFont bold = bodyFont(kBodyPoints, true);
     const qreal h = w.lineMm(font);
-    const qreal detailsHeight = h * static_cast<qreal>(letter.payment.size());
     const QrGraphic g = code ? qrGraphic(code->size, {}) : QrGraphic{};
-    w.need(std::max(detailsHeight, g.totalHeight) + kParagraphGapMm);
+    w.need(paymentHeight(w, letter, code) + keepMm);
     const qreal top = w.y();
     qreal y = top;
     for (const korvato::letter::PaymentDetail &detail : letter.payment) {
@@ -282,12 +296,22 @@ void drawLetter(QPainter &painter, qreal dotsPerMillimetre, const Letter &letter
     for (const std::string &sentence : letter.runningInterest)
         w.paragraph(unbroken(sentence), body, 1.5);
     w.skip(1.5);
-    w.paragraph(unbroken(letter.demand));
-    drawPayment(w, letter, code);
+    // The closing lines never stand alone on a page: the block before them goes over with
+    // them, and the demand, which ends in "na tento účet:", with its payment details.
+    const qreal signatureMm = w.height(q(letter.signature), body);
+    const qreal closingMm =
+        kBeforeClosingMm + w.height(q(letter.closing), body) + kClosingGapMm + signatureMm;
+    const qreal afterPaymentMm = letter.lawsuit ? 0 : closingMm;
+    w.paragraph(unbroken(letter.demand), body, kParagraphGapMm,
+                paymentHeight(w, letter, code) + afterPaymentMm);
+    drawPayment(w, letter, code, afterPaymentMm);
     painter.setPen(Qt::black);
-    if (letter.lawsuit) w.paragraph(unbroken(*letter.lawsuit), bodyFont(kBodyPoints, true));
-    w.skip(3);
-    w.paragraph(q(letter.closing), body, 14);
+    if (letter.lawsuit) {
+        w.paragraph(unbroken(*letter.lawsuit), bodyFont(kBodyPoints, true), kParagraphGapMm,
+                    closingMm);
+    }
+    w.skip(kBeforeClosingMm);
+    w.paragraph(q(letter.closing), body, kClosingGapMm, signatureMm);
     w.paragraph(q(letter.signature));
 }
 

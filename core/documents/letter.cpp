@@ -1,6 +1,8 @@
 #include "core/documents/letter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "core/account/statementformat.h"
 #include "core/documents/checksums.h"
@@ -38,28 +40,46 @@ std::string rateWithUnit(const PeriodRate &rate) {
     }
 }
 
-// The sentence on the interest that keeps running after "ke dni": what a creditor may claim
-// "do zaplacení" in a lawsuit. A rate that changes every half-year cannot be given as one
-// figure, so the sentence names the decree that sets it and the rate in force now.
-std::string runningInterestSentence(const Invoice &invoice, const InvoiceStatement &statement,
-                                    const StatutoryRate *basis, Date from) {
-    const RunningRate &running = *statement.runningRate;
-    const std::string head = "Z jistiny " + czechAmountText(statement.principalRemaining) +
-                             " faktury č. " + invoice.number + " běží dále ";
+// What the sentence on the interest that keeps running after "ke dni" says after its invoices:
+// what a creditor may claim "do zaplacení" in a lawsuit, from `from`. A rate that changes every
+// half-year cannot be given as one figure, so the sentence names the decree that sets it and the
+// rate in force on `rateDay`, the day the statement took it on. A sum a day or a year is owed on
+// each invoice, which a sentence of `several` says.
+std::string runningTerms(const RunningRate &running, const StatutoryRate *basis, Date from,
+                         Date rateDay, bool several) {
     const std::string period = " od " + czechDateText(from) + " do zaplacení";
     if (!basis) {
-        return head + "smluvní úrok z prodlení " + rateWithUnit(running.rate) + period + ".";
+        const bool sum =
+            running.rate.unit == RateUnit::SumPerDay || running.rate.unit == RateUnit::SumPerYear;
+        return "smluvní úrok z prodlení " + rateWithUnit(running.rate) +
+               (several && sum ? " z každé z nich" : "") + period + ".";
     }
     if (running.changesEveryHalfYear) {
-        return head + "zákonný úrok z prodlení" + period + " podle " + basis->decree +
+        return "zákonný úrok z prodlení" + period + " podle " + basis->decree +
                ", jehož sazba se mění každé kalendářní pololetí (repo sazba ČNB platná pro "
                "jeho první den zvýšená o " +
                czechRateText(static_cast<RateMicros>(basis->points) * 10'000) +
-               " procentních bodů); ke dni " + czechDateText(addDays(from, -1)) + " činí " +
+               " procentních bodů); ke dni " + czechDateText(rateDay) + " činí " +
                rateWithUnit(running.rate) + ".";
     }
-    return head + "zákonný úrok z prodlení " + rateWithUnit(running.rate) + " (" + basis->decree +
-           ")" + period + ".";
+    return "zákonný úrok z prodlení " + rateWithUnit(running.rate) + " (" + basis->decree + ")" +
+           period + ".";
+}
+
+// The invoices whose interest runs on in the same words: one sentence names them all.
+struct RunningGroup {
+    std::size_t first = 0;  // the first invoice's place, whose terms the sentence gives
+    std::vector<std::string> numbers;
+    Money principal = 0;
+};
+
+// "1", "1 a 2", "1, 2 a 3".
+std::string listed(const std::vector<std::string> &items) {
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == items.size() ? " a " : ", ") + items[k];
+    }
+    return text;
 }
 
 std::string titleOf(LetterKind kind) {
@@ -126,8 +146,18 @@ std::string letterVariableSymbol(const Account &account, const LetterOptions &op
     return options.variableSymbol;
 }
 
-Letter composeLetter(const Account &account, const Statement &statement,
-                     const LetterOptions &options) {
+LetterResult composeLetter(const Account &account, const Statement &statement,
+                           const LetterOptions &options) {
+    if (std::optional<std::string> problem = optionsProblem(options)) {
+        return {std::nullopt, std::move(problem)};
+    }
+    // The figures are those of "ke dni": a letter dated before it would claim the interest of
+    // days that had not yet come on its date.
+    if (options.date < account.asOf) {
+        return {std::nullopt, "Výzva nemůže mít datum " + czechDateText(options.date) +
+                                  ": účet je spočítán ke dni " + czechDateText(account.asOf) +
+                                  " a výzva by žádala úrok i za dny, které ještě nenastaly."};
+    }
     Letter letter;
     letter.title = titleOf(options.kind);
     letter.payBy = payByDate(options);
@@ -158,9 +188,23 @@ Letter composeLetter(const Account &account, const Statement &statement,
 
     letter.tableHeader = {"Faktura",  "VS",    "Splatnost",     "Jistina",
                           "Uhrazeno", "Zbývá", "Úrok k " + asOf};
+    // The interest runs on from the day after "ke dni", or where an invoice's interest had not
+    // begun by then from its first day; the statement took the rate on that first day, or on
+    // "ke dni".
+    const auto runningTermsOf = [&](std::size_t i, bool several) {
+        const Date dueDate = account.invoices[i].dueDate;
+        const Date firstDay = account.dueDateIsDelayDay ? dueDate : addDays(dueDate, 1);
+        const RunningRate &running = *statement.invoices[i].runningRate;
+        return runningTerms(running, statement.statutoryRate(running.rate),
+                            std::max(addDays(account.asOf, 1), firstDay),
+                            std::max(account.asOf, firstDay), several);
+    };
+    std::vector<RunningGroup> groups;
+    // Invoices whose sentences would say the same after their principal share one: the words
+    // carry every term that tells them apart (the rate, its basis, the days).
+    std::map<std::string, std::size_t> groupByTerms;
     std::vector<std::size_t> owing;
     Money principal = 0, paid = 0, remaining = 0, interest = 0;
-    const Date runningFrom = addDays(account.asOf, 1);
     for (std::size_t i = 0; i < account.invoices.size() && i < statement.invoices.size(); ++i) {
         const Invoice &invoice = account.invoices[i];
         const InvoiceStatement &s = statement.invoices[i];
@@ -178,9 +222,21 @@ Letter composeLetter(const Account &account, const Statement &statement,
         remaining += s.principalRemaining;
         interest += s.interestRemaining;
         if (s.runningRate && s.principalRemaining > 0) {
-            letter.runningInterest.push_back(runningInterestSentence(
-                invoice, s, statement.statutoryRate(s.runningRate->rate), runningFrom));
+            const auto [place, added] =
+                groupByTerms.try_emplace(runningTermsOf(i, false), groups.size());
+            if (added) groups.push_back({i, {}, 0});
+            groups[place->second].numbers.push_back(invoice.number);
+            groups[place->second].principal += s.principalRemaining;
         }
+    }
+    for (const RunningGroup &group : groups) {
+        const std::string amount = czechAmountText(group.principal);
+        letter.runningInterest.push_back(
+            group.numbers.size() == 1
+                ? "Z jistiny " + amount + " faktury č. " + group.numbers.front() + " běží dále " +
+                      runningTermsOf(group.first, false)
+                : "Z jistin faktur č. " + listed(group.numbers) + ", celkem " + amount +
+                      ", běží dále " + runningTermsOf(group.first, true));
     }
     letter.tableTotal = {"Celkem",
                          "",
@@ -246,7 +302,7 @@ Letter composeLetter(const Account &account, const Statement &statement,
     letter.signature = account.creditor.name;
     letter.documentName =
         letter.title + (account.debtor.name.empty() ? "" : " – " + account.debtor.name);
-    return letter;
+    return {std::move(letter), std::nullopt};
 }
 
 }  // namespace korvato::letter

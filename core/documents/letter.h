@@ -66,10 +66,12 @@ struct Letter {
     TableRow tableHeader;
     std::vector<TableRow> tableRows;  // one per invoice with something left to pay
     TableRow tableTotal;
-    std::optional<std::string> costs;          // the recovery costs, where the account claims them
-    std::string total;                         // the whole debt on "ke dni"
-    std::vector<std::string> runningInterest;  // one sentence per invoice still bearing interest
-    std::string demand;                        // the request to pay, with the date
+    std::optional<std::string> costs;  // the recovery costs, where the account claims them
+    std::string total;                 // the whole debt on "ke dni"
+    // The interest still running: one sentence for the invoices of the same rate, legal basis
+    // and first day, which names them and their principal together.
+    std::vector<std::string> runningInterest;
+    std::string demand;  // the request to pay, with the date
     std::vector<PaymentDetail> payment;
     std::optional<std::string> lawsuit;  // for a předžalobní výzva
     std::string closing;
@@ -86,10 +88,18 @@ struct Letter {
     std::optional<std::string> qrProblem;  // Czech; set exactly when spayd is not
 };
 
-// The letter for `account` computed into `statement` (its invoices in the account's order).
-// The options must pass optionsProblem.
-Letter composeLetter(const account::Account &account, const account::Statement &statement,
-                     const LetterOptions &options);
+struct LetterResult {
+    std::optional<Letter> letter;
+    std::optional<std::string> problem;  // Czech; set exactly when letter is not
+
+    bool ok() const { return letter.has_value(); }
+};
+
+// The letter for `account` computed into `statement` (its invoices in the account's order);
+// none, with the reason, where the options do not pass optionsProblem or date the letter before
+// "ke dni": its figures would claim interest for days still to come.
+LetterResult composeLetter(const account::Account &account, const account::Statement &statement,
+                           const LetterOptions &options);
 
 // Czech texts the letter uses, for whoever shows the same figures: "13. 12. 2026",
 // "12 100,00 Kč".

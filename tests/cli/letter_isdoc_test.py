@@ -22,7 +22,7 @@ ACCOUNT = "19-2000145399/0800"
 IBAN = "CZ6508000000192000145399"
 
 
-def account_file(invoices, bank_account=ACCOUNT, costs=False):
+def account_file(invoices, bank_account=ACCOUNT, costs=False, as_of="2024-03-01"):
     """An account "ke dni" 1. 3. 2024, every invoice at 0,05 % a day, due 31. 1. 2024: 30 days
     of interest (1 Feb to 1 Mar 2024, a leap year)."""
     return json.dumps({
@@ -32,7 +32,7 @@ def account_file(invoices, bank_account=ACCOUNT, costs=False):
                     "ico": "25596641", "ucet": bank_account},
         "dluznik": {"nazev": "Beta a. s.", "adresa": "Krátká 3, 110 00 Praha 1",
                     "ico": "87654326"},
-        "ke_dni": "2024-03-01",
+        "ke_dni": as_of,
         "den_splatnosti_je_dnem_prodleni": False,
         "naklady_1200": costs,
         "faktury": [dict({"cislo": number, "splatnost": "2024-01-31", "castka": amount,
@@ -165,6 +165,7 @@ class Letter(unittest.TestCase):
 
     def test_wrong_commands(self):
         source = self.write("ucet.korvato", account_file(ONE_INVOICE))
+        later = self.write("pozdeji.korvato", account_file(ONE_INVOICE, as_of="2099-12-31"))
         pdf = os.path.join(self.dir, "vyzva.pdf")
         cases = [
             ("no output", ["--letter", source], 2, "-o"),
@@ -178,6 +179,15 @@ class Letter(unittest.TestCase):
              "neni.korvato"),
             ("folder not writable",
              ["--letter", source, "-o", os.path.join(self.dir, "neni", "v.pdf")], 1, "v.pdf"),
+            # A letter dated before "ke dni" would claim interest for days still to come.
+            ("dated before ke dni",
+             ["--letter", source, "-o", pdf, "--datum", "2024-02-29"], 1,
+             "ucet.korvato: Výzva nemůže mít datum 29. 2. 2024: účet je spočítán ke dni "
+             "1. 3. 2024 a výzva by žádala úrok i za dny, které ještě nenastaly.\n"),
+            ("today before ke dni", ["--letter", later, "-o", pdf], 1,
+             ": účet je spočítán ke dni 31. 12. 2099 a výzva by žádala úrok i za dny, které ještě "
+             "nenastaly. Bez --datum má výzva dnešní datum; jiné zadejte jako --datum "
+             "RRRR-MM-DD.\n"),
         ]
         for name, args, status, said in cases:
             with self.subTest(name):

@@ -293,8 +293,9 @@ TEST_F(DisplayScale, AccountWindow) {
 }
 
 TEST_F(DisplayScale, LetterDialog) {
-    // An account without the creditor's bank account: the dialog asks for the creditor's
-    // details and says, in its longest note, why the letter has no code.
+    // An account without the creditor's bank account, computed to a day after the fixed today:
+    // the dialog asks for the creditor's details and says, in one of its longest notes, why it
+    // makes no letter dated today.
     korvato::account::Account account;
     account.creditor = {"Alfa s.r.o.", "Dlouhá 12, 602 00 Brno", "25596641", "", {}};
     account.asOf =

@@ -15,6 +15,9 @@
 
 #include "letter/letterdialog.h"
 #include "platform/clock.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "tests/widgets/dateentry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +123,52 @@ TEST(LetterDialog, OptionsAsChosen) {
     platform::Clock::setFixedForTesting(QDateTime());
 }
 
+// A letter dated before "ke dni" would claim interest for days still to come: the dialog says
+// why, and its PDF button says it again instead of asking where to save; dated on "ke dni" or
+// later the letter is made.
+TEST(LetterDialog, NoLetterDatedBeforeKeDni) {
+    platform::Clock::setFixedForTesting(QDateTime(QDate(2024, 3, 4), QTime(9, 0)));
+    const QString made = u"Výzva ponese QR platbu na 1 010,00 Kč s VS 2024001."_s;
+    const struct {
+        const char *name;
+        QDate date;
+        QString state;
+        bool asked;  // where to save the PDF
+    } cases[] = {
+        {"the day before ke dni", QDate(2024, 2, 29),
+         u"Výzva nemůže mít datum 29. 2. 2024: účet je spočítán ke dni 1. 3. 2024 a výzva by "
+         "žádala úrok i za dny, které ještě nenastaly."_s,
+         false},
+        {"on ke dni", QDate(2024, 3, 1), made, true},
+        {"after ke dni", QDate(2024, 3, 2), made, true},
+    };
+    letter::LetterDialog dialog(account("19-2000145399/0800", "2024001"), statement());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MessageBox::clearRecord();
+        bool asked = false;
+        platform::setSaveFileAnswerForTesting([&asked](const platform::SaveFileQuestion &) {
+            asked = true;
+            return QString();  // the user thinks better of it
+        });
+        dialog.findChild<QDateEdit *>(u"dtDatum"_s)->setDate(c.date);
+        EXPECT_EQ(dialog.findChild<QLabel *>(u"lblStav"_s)->text(), c.state);
+        QTest::mouseClick(dialog.findChild<QAbstractButton *>(u"cmdPdf"_s), Qt::LeftButton);
+        EXPECT_EQ(asked, c.asked);
+        // Refused, the reason again in a message box, with a beep.
+        const auto &shown = platform::MessageBox::shownMessages();
+        EXPECT_EQ(shown.size(), c.asked ? 0 : 1);
+        if (!c.asked && !shown.isEmpty()) {
+            EXPECT_EQ(shown.front().text, c.state);
+        }
+        EXPECT_EQ(platform::MessageBox::beepCount(), c.asked ? 0 : 1);
+    }
+    platform::setSaveFileAnswerForTesting({});
+    platform::Clock::setFixedForTesting(QDateTime());
+}
+
 // Every access key of the dialog moves to or presses one control: a key two controls claim only
 // moves the focus between them, and never presses a button.
 TEST(LetterDialog, EachAccessKeyIsOneControls) {
@@ -146,36 +195,18 @@ TEST(LetterDialog, EachAccessKeyIsOneControls) {
 
 }  // namespace
 
-// The letter's day is the kit's date field: a whole date typed over one whose month lacks its
-// day is the date typed, and the keys stay in the field.
-TEST(LetterDialog, TheDateIsTheDateTyped) {
+// The letter's day is the kit's date field: it takes typed and pasted dates as every window's
+// does, and the letter has the date the field holds.
+TEST(LetterDialog, TheDateIsTheDateTypedOrPasted) {
+    using korvato::test::Start;
     platform::Clock::setFixedForTesting(QDateTime(QDate(2024, 4, 30), QTime(9, 0)));
     letter::LetterDialog dialog(account("", ""), statement());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto *place = dialog.findChild<QLineEdit *>(u"txtMisto"_s);
     auto *date = dialog.findChild<QDateEdit *>(u"dtDatum"_s);
-    ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->date(), QDate(2024, 4, 30));
-    for (const auto &[typed, expected] : {std::pair{u"31052024"_s, QDate(2024, 5, 31)},
-                                          std::pair{u"29.2.2024\t"_s, QDate(2024, 2, 29)}}) {
-        SCOPED_TRACE(typed.toStdString());
-        place->setFocus();
-        QTest::keyClick(place, Qt::Key_Tab);
-        ASSERT_TRUE(date->hasFocus());
-        for (const QChar c : typed) {
-            if (c == u'\t') {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            } else {
-                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            }
-        }
-        EXPECT_EQ(date->date(), expected);
-        EXPECT_EQ(dialog.options().date,
-                  korvato::Date(std::chrono::year(expected.year()),
-                                std::chrono::month(unsigned(expected.month())),
-                                std::chrono::day(unsigned(expected.day()))));
-        EXPECT_EQ(place->text(), QString());
-    }
+    korvato::test::enterDates(date, korvato::test::typedAndPastedDates());
+    korvato::test::enterDates(date, {{"31 May over 30 April", "30.04.2024", Start::ClickDay,
+                                      "31052024", "31.05.2024", ""}});
+    EXPECT_EQ(dialog.options().date, day(2024, 5, 31));
     platform::Clock::setFixedForTesting(QDateTime());
 }

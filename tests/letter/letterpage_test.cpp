@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <climits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,17 @@ QStringList pdfPages(const QString &pdf) {
     return pages;
 }
 
+// The letter written as a PDF at `path`, as the print does it: A4, no margins of the printer's.
+QString writtenPdf(const Letter &l, const QString &path) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(254);
+    QPainter painter(&writer);
+    letter::drawLetter(painter, 10.0, l, nullptr);
+    return path;
+}
+
 TEST(LetterPage, ALongTableRepeatsItsHeaderOnEveryPage) {
     Letter l = sampleLetter({"Beta a. s."});
     l.tableRows.clear();
@@ -214,16 +226,7 @@ TEST(LetterPage, ALongTableRepeatsItsHeaderOnEveryPage) {
         l.tableRows.push_back({number, "", "31. 1. 2024", "100,00", "0,00", "100,00", "1,50"});
     }
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("vyzva.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(254);
-        QPainter painter(&writer);
-        letter::drawLetter(painter, 10.0, l, nullptr);
-    }
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = pdfPages(writtenPdf(l, dir.filePath(QStringLiteral("vyzva.pdf"))));
     ASSERT_GE(pages.size(), 3);
     int rowsSeen = 0;
     for (int p = 0; p < pages.size(); ++p) {
@@ -236,6 +239,47 @@ TEST(LetterPage, ALongTableRepeatsItsHeaderOnEveryPage) {
     EXPECT_EQ(rowsSeen, 90);
     // The table's total stands with the header above it, on the page of the last rows or after.
     EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("Celkem")));
+}
+
+// "S pozdravem" and the signature never stand alone at the top of a page: the block before them
+// goes over with them. A table growing row by row moves them down the first page and over:
+// from some 20 rows on they would stand at the top of the second.
+TEST(LetterPage, TheClosingLinesKeepTheBlockBeforeThem) {
+    const struct {
+        const char *name;
+        std::optional<std::string> lawsuit;
+        QString before;  // the block before the closing lines, as the page reads
+    } cases[] = {
+        {"demand: the payment details", std::nullopt, QStringLiteral("IBAN:")},
+        {"pre-action: its paragraph",
+         "Tato výzva je předžalobní výzvou podle § 142a zákona č. 99/1963 Sb., občanského "
+         "soudního řádu.",
+         QStringLiteral("Tato výzva je")},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<int> signaturePages;
+        for (int rows = 15; rows <= 30; ++rows) {
+            SCOPED_TRACE(rows);
+            Letter l = sampleLetter({"Beta a. s."});
+            l.lawsuit = c.lawsuit;
+            l.signature = "Jan Novák, jednatel";
+            l.tableRows.assign(static_cast<std::size_t>(rows), l.tableRows.front());
+            const QStringList pages =
+                pdfPages(writtenPdf(l, dir.filePath(QStringLiteral("vyzva.pdf"))));
+            int signature = 0;
+            while (signature < pages.size() && !pages[signature].contains(u"Jan Novák")) {
+                ++signature;
+            }
+            ASSERT_LT(signature, pages.size());
+            signaturePages.insert(signature);
+            EXPECT_TRUE(pages[signature].contains(u"S pozdravem"));
+            EXPECT_TRUE(pages[signature].contains(c.before));
+        }
+        // Within the range the closing lines went over to the second page.
+        EXPECT_EQ(signaturePages, (std::set<int>{0, 1}));
+    }
 }
 
 TEST(LetterPage, PreviewShowsTheLetterOnOnePage) {

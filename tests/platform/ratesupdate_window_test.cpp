@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "tests/platform/ratesupdate_test.h"
 #include "tests/support/guitest.h"
+#include "tests/widgets/dateentry.h"
 
 namespace korvato::test {
 
@@ -165,13 +166,8 @@ TEST_F(RatesWindowTest, FromFilesTheFilesDayIsShownForTheUserToConfirm) {
               u"Soubory: vyvoj_repo_historie.txt, vyvoj_diskontni_historie.txt"_s);
     auto *day = dialog->findChild<QDateEdit *>(u"dteUplneDo"_s);
     EXPECT_EQ(day->date(), QDate(2026, 6, 30));
-    // The kit's date field: a whole date typed over one whose month lacks its day (June has
-    // no 31st) is the date typed.
-    QApplication::setActiveWindow(dialog);
-    day->setFocus(Qt::TabFocusReason);  // reached as Tab reaches it: its first place selected
-    ASSERT_TRUE(day->hasFocus());
-    QTest::keyClicks(day, u"31052026"_s);
-    EXPECT_EQ(day->date(), QDate(2026, 5, 31));
+    // The kit's date field: it takes typed and pasted dates as every window's does.
+    enterDates(day, typedAndPastedDates());
     day->setDate(QDate(2026, 6, 29));  // the user may correct it
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"cmdNacist"_s), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return !lastMessage().isEmpty(); }));

@@ -108,8 +108,15 @@ LetterOptions options(LetterKind kind = LetterKind::Demand) {
     return o;
 }
 
+// The letter the options make; a refusal fails the test.
+Letter composed(const Account &account, const Statement &statement, const LetterOptions &o) {
+    LetterResult made = composeLetter(account, statement, o);
+    EXPECT_TRUE(made.ok()) << made.problem.value_or("");
+    return made.letter.value_or(Letter{});
+}
+
 TEST(Letter, OneInvoice) {
-    const Letter l = composeLetter(oneInvoiceAccount(), oneInvoiceStatement(), options());
+    const Letter l = composed(oneInvoiceAccount(), oneInvoiceStatement(), options());
     EXPECT_EQ(l.title, "Výzva k úhradě");
     EXPECT_EQ(l.subject, "Věc: Výzva k úhradě dlužné částky");
     EXPECT_EQ(l.creditorHeading, (std::vector<std::string>{"Alfa s.r.o.", "Dlouhá 12",
@@ -159,7 +166,7 @@ TEST(Letter, PreActionAndCosts) {
     Statement s = oneInvoiceStatement();
     s.invoices[0].costsClaimed = s.invoices[0].costsRemaining = 120'000;
     s = withTotals(s.invoices, 120'000);
-    const Letter l = composeLetter(a, s, options(LetterKind::PreAction));
+    const Letter l = composed(a, s, options(LetterKind::PreAction));
     EXPECT_EQ(l.title, "Předžalobní výzva");
     EXPECT_EQ(l.subject, "Věc: Předžalobní výzva k úhradě dlužné částky");
     EXPECT_EQ(l.costs,
@@ -186,7 +193,7 @@ TEST(Letter, TableOfSeveralInvoices) {
         withTotals({owed(0, 1'000'000, 15'000, contractual(50'000, RateUnit::PercentPerDay)),
                     owed(10'000, 240'050, 1'234, contractual(50'000, RateUnit::PercentPerDay)),
                     owed(99'900, 0, 0)});
-    const Letter l = composeLetter(a, s, options());
+    const Letter l = composed(a, s, options());
     ASSERT_EQ(l.tableRows.size(), 2u);
     EXPECT_EQ(l.tableRows[1], (TableRow{"2024002", "2024002", "10. 2. 2024", "2 500,50", "100,00",
                                         "2 400,50", "12,34"}));
@@ -194,7 +201,11 @@ TEST(Letter, TableOfSeveralInvoices) {
               (TableRow{"Celkem", "", "", "12 500,50", "100,00", "12 400,50", "162,34"}));
     // 12 400,50 + 162,34
     EXPECT_EQ(l.total, "Celkem dlužíte ke dni 1. 3. 2024: 12 562,84 Kč");
-    EXPECT_EQ(l.runningInterest.size(), 2u);
+    // One rate from one day: one sentence names both and the principal left of them.
+    EXPECT_EQ(l.runningInterest,
+              std::vector<std::string>{"Z jistin faktur č. 2024001 a 2024002, celkem 12 400,50 Kč, "
+                                       "běží dále smluvní úrok z prodlení 0,05 % denně od "
+                                       "2. 3. 2024 do zaplacení."});
     // Several invoices: the user's symbol, here none.
     EXPECT_EQ(l.variableSymbol, "");
     EXPECT_EQ(l.spayd,
@@ -238,12 +249,154 @@ TEST(Letter, RunningInterestSentence) {
         SCOPED_TRACE(c.name);
         Statement s = withTotals({owed(1'000'000 - c.remaining, c.remaining, 500, c.running)});
         if (c.basis) s.statutoryRates.push_back(*c.basis);
-        const Letter l = composeLetter(oneInvoiceAccount(), s, options());
+        const Letter l = composed(oneInvoiceAccount(), s, options());
         if (c.expected.empty()) {
             EXPECT_TRUE(l.runningInterest.empty());
         } else {
             EXPECT_EQ(l.runningInterest, std::vector<std::string>{c.expected});
         }
+    }
+}
+
+// Forty invoices of one rate from one day make one sentence, of their principal together:
+// 40 × 1 000,00 Kč and 1 + 2 + … + 40 = 820 haléřů, 40 008,20 Kč.
+TEST(Letter, FortyInvoicesOfEqualTermsShareOneSentence) {
+    Account a = oneInvoiceAccount();
+    a.invoices.clear();
+    std::vector<InvoiceStatement> statements;
+    for (int k = 1; k <= 40; ++k) {
+        a.invoices.push_back(invoice(std::to_string(k), day(2024, 1, 31), 100'000 + k));
+        statements.push_back(
+            owed(0, 100'000 + k, 1'500, contractual(50'000, RateUnit::PercentPerDay)));
+    }
+    const Letter l = composed(a, withTotals(statements), options());
+    EXPECT_EQ(l.tableRows.size(), 40u);
+    EXPECT_EQ(
+        l.runningInterest,
+        std::vector<std::string>{
+            "Z jistin faktur č. 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
+            "19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, "
+            "39 a 40, celkem 40 008,20 Kč, běží dále smluvní úrok z prodlení 0,05 % denně od "
+            "2. 3. 2024 do zaplacení."});
+}
+
+struct GroupInvoice {
+    const char *number;
+    Date due;
+    Money remaining;
+    RunningRate running;  // a statutory one names its basis by its place in the case's bases
+};
+
+struct GroupCase {
+    const char *name;
+    std::vector<GroupInvoice> invoices;
+    std::vector<StatutoryRate> bases;
+    bool dueDateIsDelayDay;
+    std::vector<std::string> expected;
+};
+
+RunningRate onBasis(RunningRate running, std::uint32_t place) {
+    running.rate.statutory = place;
+    return running;
+}
+
+// The invoices of one rate, one legal basis and one first day share a sentence; any of the
+// three different, they do not. "Ke dni" 1. 3. 2024: the interest runs on from 2. 3. 2024, or
+// from the first day of interest of an invoice not yet due then.
+TEST(Letter, RunningInterestSentencesJoined) {
+    const RunningRate perDay = contractual(50'000, RateUnit::PercentPerDay);
+    const RunningRate perMilleYear = contractual(36'500'000, RateUnit::PermillePerYear);
+    const RunningRate sumPerDay = contractual(50'000'000, RateUnit::SumPerDay);
+    const RunningRate contractualYear = contractual(14'750'000, RateUnit::PercentPerYear);
+    const Statutory fixed =
+        statutory(14'750'000, "nařízení vlády č. 351/2013 Sb., § 2", 800, false);
+    const Statutory older = statutory(
+        14'750'000, "nařízení vlády č. 142/1994 Sb., ve znění nařízení vlády č. 33/2010 Sb.", 700,
+        false);
+    const Statutory halfYearly = statutory(
+        7'750'000, "nařízení vlády č. 142/1994 Sb., § 1, ve znění nařízení vlády č. 163/2005 Sb.",
+        700, true);
+    const Date jan31 = day(2024, 1, 31), mar1 = day(2024, 3, 1), mar15 = day(2024, 3, 15);
+    // Principals: A 1 000,00, B 2 000,00, C 500,50, D 250,25.
+    const std::vector<GroupCase> cases = {
+        {"different rates",
+         {{"A", jan31, 100'000, perDay},
+          {"B", jan31, 200'000, perMilleYear},
+          {"C", jan31, 50'050, perDay}},
+         {},
+         false,
+         {"Z jistin faktur č. A a C, celkem 1 500,50 Kč, běží dále smluvní úrok z prodlení "
+          "0,05 % denně od 2. 3. 2024 do zaplacení.",
+          "Z jistiny 2 000,00 Kč faktury č. B běží dále smluvní úrok z prodlení 36,5 ‰ ročně "
+          "od 2. 3. 2024 do zaplacení."}},
+        // Due on "ke dni" its interest runs from the day after too; due after it, from the day
+        // after its due date.
+        {"different first days",
+         {{"A", jan31, 100'000, perDay},
+          {"B", mar15, 200'000, perDay},
+          {"C", mar15, 50'050, perDay},
+          {"D", mar1, 25'025, perDay}},
+         {},
+         false,
+         {"Z jistin faktur č. A a D, celkem 1 250,25 Kč, běží dále smluvní úrok z prodlení "
+          "0,05 % denně od 2. 3. 2024 do zaplacení.",
+          "Z jistin faktur č. B a C, celkem 2 500,50 Kč, běží dále smluvní úrok z prodlení "
+          "0,05 % denně od 16. 3. 2024 do zaplacení."}},
+        // The account's offset 1: the due date is the first day of interest.
+        {"due date the first day",
+         {{"A", jan31, 100'000, perDay},
+          {"B", mar15, 200'000, perDay},
+          {"C", mar1, 50'050, perDay}},
+         {},
+         true,
+         {"Z jistin faktur č. A a C, celkem 1 500,50 Kč, běží dále smluvní úrok z prodlení "
+          "0,05 % denně od 2. 3. 2024 do zaplacení.",
+          "Z jistiny 2 000,00 Kč faktury č. B běží dále smluvní úrok z prodlení 0,05 % denně od "
+          "15. 3. 2024 do zaplacení."}},
+        {"one rate, different bases",
+         {{"A", jan31, 100'000, onBasis(fixed.running, 0)},
+          {"B", jan31, 200'000, onBasis(older.running, 1)},
+          {"C", jan31, 50'050, onBasis(fixed.running, 0)},
+          {"D", jan31, 25'025, contractualYear}},
+         {fixed.basis, older.basis},
+         false,
+         {"Z jistin faktur č. A a C, celkem 1 500,50 Kč, běží dále zákonný úrok z prodlení "
+          "14,75 % ročně (nařízení vlády č. 351/2013 Sb., § 2) od 2. 3. 2024 do zaplacení.",
+          "Z jistiny 2 000,00 Kč faktury č. B běží dále zákonný úrok z prodlení 14,75 % ročně "
+          "(nařízení vlády č. 142/1994 Sb., ve znění nařízení vlády č. 33/2010 Sb.) od 2. 3. 2024 "
+          "do zaplacení.",
+          "Z jistiny 250,25 Kč faktury č. D běží dále smluvní úrok z prodlení 14,75 % ročně "
+          "od 2. 3. 2024 do zaplacení."}},
+        {"half-yearly rate",
+         {{"A", jan31, 100'000, halfYearly.running}, {"B", jan31, 200'000, halfYearly.running}},
+         {halfYearly.basis},
+         false,
+         {"Z jistin faktur č. A a B, celkem 3 000,00 Kč, běží dále zákonný úrok z prodlení od "
+          "2. 3. 2024 do zaplacení podle nařízení vlády č. 142/1994 Sb., § 1, ve znění nařízení "
+          "vlády č. 163/2005 Sb., jehož sazba se mění každé kalendářní pololetí (repo sazba ČNB "
+          "platná pro jeho první den zvýšená o 7 procentních bodů); ke dni 1. 3. 2024 činí "
+          "7,75 % ročně."}},
+        // A sum a day is owed on each invoice, not on their principal together.
+        {"a sum a day on each",
+         {{"A", jan31, 100'000, sumPerDay}, {"B", jan31, 200'000, sumPerDay}},
+         {},
+         false,
+         {"Z jistin faktur č. A a B, celkem 3 000,00 Kč, běží dále smluvní úrok z prodlení "
+          "50 Kč denně z každé z nich od 2. 3. 2024 do zaplacení."}},
+    };
+    for (const GroupCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Account a = oneInvoiceAccount();
+        a.dueDateIsDelayDay = c.dueDateIsDelayDay;
+        a.invoices.clear();
+        std::vector<InvoiceStatement> statements;
+        for (const GroupInvoice &i : c.invoices) {
+            a.invoices.push_back(invoice(i.number, i.due, i.remaining));
+            statements.push_back(owed(0, i.remaining, 0, i.running));
+        }
+        Statement s = withTotals(statements);
+        s.statutoryRates = c.bases;
+        EXPECT_EQ(composed(a, s, options()).runningInterest, c.expected);
     }
 }
 
@@ -339,7 +492,7 @@ TEST(Letter, PaymentCode) {
         if (c.remaining == 0) statements[0].interestRemaining = 0;
         LetterOptions o = options();
         o.variableSymbol = c.userSymbol;
-        const Letter l = composeLetter(a, withTotals(statements), o);
+        const Letter l = composed(a, withTotals(statements), o);
         if (c.spayd.empty()) {
             EXPECT_FALSE(l.spayd);
             ASSERT_TRUE(l.qrProblem);
@@ -380,6 +533,34 @@ TEST(Letter, Options) {
         o.daysToPay = c.days;
         o.variableSymbol = c.symbol;
         EXPECT_EQ(!optionsProblem(o).has_value(), c.ok);
+    }
+}
+
+// The figures are those of "ke dni": a letter dated before it is refused, with the reason.
+TEST(Letter, DatedBeforeKeDniIsRefused) {
+    const struct {
+        const char *name;
+        Date date;
+        int days;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {"the day before ke dni", day(2024, 2, 29), 7,
+         "Výzva nemůže mít datum 29. 2. 2024: účet je spočítán ke dni 1. 3. 2024 a výzva by "
+         "žádala úrok i za dny, které ještě nenastaly."},
+        {"on ke dni", day(2024, 3, 1), 7, std::nullopt},
+        {"the day after", day(2024, 3, 2), 7, std::nullopt},
+        // The options are looked at first.
+        {"before, and no days to pay", day(2024, 2, 29), 0,
+         "Lhůta k úhradě musí být 1 až 365 dní."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LetterOptions o = options();
+        o.date = c.date;
+        o.daysToPay = c.days;
+        const LetterResult made = composeLetter(oneInvoiceAccount(), oneInvoiceStatement(), o);
+        EXPECT_EQ(made.problem, c.problem);
+        EXPECT_EQ(made.ok(), !c.problem);
     }
 }
 
