@@ -24,22 +24,11 @@ using korvato::account::Account;
 constexpr std::string_view kDryRun = "--dry-run";
 constexpr std::string_view kFormat = "--format";
 
-Invocation wrongly(std::string problem) {
-    Invocation invocation;
-    invocation.kind = Invocation::Kind::Wrong;
-    invocation.problem = std::move(problem);
-    return invocation;
-}
-
 // The file's bytes; nullopt with the reason printed when they cannot be had.
 std::optional<std::string> fileBytes(const std::string &name, std::size_t limit) {
     FileBytes read = readBytes(QString::fromLocal8Bit(name.c_str()), limit);
     if (!read.bytes) printError(name + ": " + read.problem);
     return std::move(read.bytes);
-}
-
-std::string kcText(korvato::account::Money amount) {
-    return korvato::account::czechMoneyText(amount, true) + " Kč";
 }
 
 const bank::Entry &entryOf(const std::vector<bank::StatementFile> &files,
@@ -60,9 +49,9 @@ std::string textReport(const std::vector<bank::StatementFile> &files,
     std::size_t added = 0;
     for (const bank::Decision &decision : result.decisions) {
         const bank::Entry &entry = entryOf(files, decision);
-        std::string line =
-            korvato::czechDateText(entry.bookingDate) + "  " +
-            (entry.amount ? kcText(*entry.amount) : entry.amountText + " " + entry.currency);
+        std::string line = korvato::czechDateText(entry.bookingDate) + "  " +
+                           (entry.amount ? korvato::account::kcText(*entry.amount)
+                                         : entry.amountText + " " + entry.currency);
         if (!entry.variableSymbol.empty()) line += "  VS " + entry.variableSymbol;
         if (decision.verdict == bank::Verdict::Added) {
             ++added;
@@ -118,18 +107,18 @@ Invocation parseAddPayments(const std::vector<std::string> &arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         if (argument == kAddPayments || argument.starts_with(std::string(kAddPayments) + "=")) {
-            if (commandSeen) return wrongly(std::string(kAddPayments) + " je uvedeno dvakrát");
+            if (commandSeen) return wrong(std::string(kAddPayments) + " je uvedeno dvakrát");
             commandSeen = true;
             if (argument != kAddPayments) files.push_back(argument.substr(argument.find('=') + 1));
         } else if (argument == kDryRun) {
-            if (invocation.dryRun) return wrongly(std::string(kDryRun) + " je uvedeno dvakrát");
+            if (invocation.dryRun) return wrong(std::string(kDryRun) + " je uvedeno dvakrát");
             invocation.dryRun = true;
         } else if (argument == kFormat || argument.starts_with(std::string(kFormat) + "=")) {
-            if (formatSeen) return wrongly(std::string(kFormat) + " je uvedeno dvakrát");
+            if (formatSeen) return wrong(std::string(kFormat) + " je uvedeno dvakrát");
             formatSeen = true;
             std::string value;
             if (argument == kFormat) {
-                if (i + 1 == arguments.size()) return wrongly("za --format chybí formát");
+                if (i + 1 == arguments.size()) return wrong("za --format chybí formát");
                 value = arguments[++i];
             } else {
                 value = argument.substr(kFormat.size() + 1);
@@ -139,16 +128,16 @@ Invocation parseAddPayments(const std::vector<std::string> &arguments) {
             } else if (value == "json") {
                 invocation.format = korvato::account::StatementFormat::Json;
             } else {
-                return wrongly("neznámý formát „" + value + "“; --add-payments zná text a json");
+                return wrong("neznámý formát „" + value + "“; --add-payments zná text a json");
             }
         } else if (argument.starts_with("-") && argument != "-") {
-            return wrongly("neznámý argument „" + argument + "“");
+            return wrong("neznámý argument „" + argument + "“");
         } else {
             files.push_back(argument);
         }
     }
     if (files.size() < 2 || files.front().empty()) {
-        return wrongly(std::string(kAddPayments) + " potřebuje soubor účtu a aspoň jeden výpis");
+        return wrong(std::string(kAddPayments) + " potřebuje soubor účtu a aspoň jeden výpis");
     }
     invocation.file = files.front();
     invocation.moreFiles.assign(files.begin() + 1, files.end());

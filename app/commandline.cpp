@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/addpayments.h"
+#include "app/overview.h"
 #include "core/account/account.h"
 #include "core/account/accountfile.h"
 #include "core/documents/isdoc.h"
@@ -43,6 +44,41 @@ FileBytes readBytes(const QString &path, std::size_t limit) {
     const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
     if (file.error() != QFileDevice::NoError) return {std::nullopt, "soubor nelze přečíst"};
     return {bytes.toStdString(), {}};
+}
+
+Invocation wrong(std::string problem) {
+    Invocation invocation;
+    invocation.kind = Invocation::Kind::Wrong;
+    invocation.problem = std::move(problem);
+    return invocation;
+}
+
+Option optionOf(const std::string &argument) {
+    const std::size_t equals = argument.find('=');
+    if (!argument.starts_with("--") || equals == std::string::npos) return {argument, {}};
+    return {std::string_view(argument).substr(0, equals), argument.substr(equals + 1)};
+}
+
+std::optional<korvato::Date> isoDate(std::string_view text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t length, auto &out) {
+        const char *first = text.data() + at;
+        const auto [end, error] = std::from_chars(first, first + length, out);
+        return error == std::errc() && end == first + length;
+    };
+    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d)) return std::nullopt;
+    const korvato::Date date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+korvato::Date today() {
+    const QDate day = platform::Clock::today();
+    return korvato::Date{std::chrono::year{day.year()},
+                         std::chrono::month{static_cast<unsigned>(day.month())},
+                         std::chrono::day{static_cast<unsigned>(day.day())}};
 }
 
 namespace {
@@ -89,7 +125,15 @@ bool isCommandOption(std::string_view argument) {
         }
     }
     return argument == kHelp || argument == "-h" || argument == kAddPayments ||
-           argument.starts_with(std::string(kAddPayments) + "=");
+           argument.starts_with(std::string(kAddPayments) + "=") || argument == kOverview ||
+           argument.starts_with(std::string(kOverview) + "=");
+}
+
+// Whether the option is among the arguments, alone or with "=" and its value.
+bool given(const std::vector<std::string> &arguments, std::string_view option) {
+    return std::any_of(arguments.begin(), arguments.end(), [&](const std::string &a) {
+        return a == option || a.starts_with(std::string(option) + "=");
+    });
 }
 
 // Qt's own options, which QApplication takes from the arguments of the windows: "-style
@@ -147,28 +191,6 @@ bool isIsdocName(std::string_view file) {
     return suffix == ".isdoc" || suffix == ".isdocx";
 }
 
-Invocation wrong(std::string problem) {
-    Invocation invocation;
-    invocation.kind = Invocation::Kind::Wrong;
-    invocation.problem = std::move(problem);
-    return invocation;
-}
-
-std::optional<korvato::Date> isoDate(std::string_view text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto number = [&](std::size_t at, std::size_t length, auto &out) {
-        const char *first = text.data() + at;
-        const auto [end, error] = std::from_chars(first, first + length, out);
-        return error == std::errc() && end == first + length;
-    };
-    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d)) return std::nullopt;
-    const korvato::Date date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok()) return std::nullopt;
-    return date;
-}
-
 // Sets one option's value; the problem when the value is wrong.
 std::optional<std::string> take(Invocation &invocation, std::string_view option,
                                 const std::string &value, std::vector<std::string_view> &seen) {
@@ -221,27 +243,21 @@ std::optional<std::string> take(Invocation &invocation, std::string_view option,
 // --statement FILE... [--format text|csv|json], or --letter FILE... -o OUT.pdf [options], in any
 // order, "=" or a blank before a value; further plain arguments are further files.
 Invocation parseCommand(const std::vector<std::string> &arguments) {
-    const auto given = [&](std::string_view name) {
-        return std::any_of(arguments.begin(), arguments.end(), [&](const std::string &a) {
-            return a == name || a.starts_with(std::string(name) + "=");
-        });
-    };
-    if (given(kStatement) && given(kLetter)) return wrong("--statement a --letter nelze spojit");
+    if (given(arguments, kStatement) && given(arguments, kLetter)) {
+        return wrong("--statement a --letter nelze spojit");
+    }
     Invocation invocation;
-    invocation.kind = given(kLetter) ? Invocation::Kind::Letter : Invocation::Kind::Statement;
+    invocation.kind =
+        given(arguments, kLetter) ? Invocation::Kind::Letter : Invocation::Kind::Statement;
     const std::string_view command =
         invocation.kind == Invocation::Kind::Letter ? kLetter : kStatement;
     std::vector<std::string_view> seen;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
-        std::string_view option = argument;
-        std::optional<std::string> value;
-        if (const std::size_t equals = argument.find('=');
-            argument.starts_with("--") && equals != std::string::npos) {
-            option = std::string_view(argument).substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
+        Option read = optionOf(argument);
+        const std::string_view option = read.name;
+        std::optional<std::string> &value = read.value;
         const auto known = std::find_if(kValueOptions.begin(), kValueOptions.end(),
                                         [&](const ValueOption &o) { return o.name == option; });
         if (known == kValueOptions.end()) {
@@ -292,9 +308,8 @@ std::string joined(const std::vector<std::string> &lines) {
     return text;
 }
 
-// The shipped statutory rate table with the user's additions, read the way the main window
-// reads them; nullopt when the program's own table cannot be read, which has been reported.
-// A user's file that cannot be used is reported and left out, as the main window does.
+}  // namespace
+
 std::optional<korvato::RateTable> rateTable() {
     const QString shippedPath = platform::statutoryRatesFilePath();
     const FileBytes shipped = readBytes(shippedPath, korvato::kMaxRateFileBytes);
@@ -330,6 +345,8 @@ std::optional<korvato::RateTable> rateTable() {
     return std::move(merged.table);
 }
 
+namespace {
+
 std::vector<std::string> allFiles(const Invocation &invocation) {
     std::vector<std::string> files{invocation.file};
     files.insert(files.end(), invocation.moreFiles.begin(), invocation.moreFiles.end());
@@ -363,10 +380,7 @@ std::optional<Account> loadAccount(const std::vector<std::string> &files) {
         return std::nullopt;
     }
     Account account;
-    const QDate today = platform::Clock::today();
-    account.asOf = korvato::Date{std::chrono::year{today.year()},
-                                 std::chrono::month{static_cast<unsigned>(today.month())},
-                                 std::chrono::day{static_cast<unsigned>(today.day())}};
+    account.asOf = today();
     for (const std::string &name : files) {
         const QString path = QString::fromLocal8Bit(name.c_str());
         const FileBytes file = readBytes(path, korvato::isdoc::kMaxZipBytes);
@@ -423,13 +437,7 @@ int runStatement(const Invocation &invocation) {
 }
 
 int runLetter(Invocation invocation) {
-    if (!invocation.letterDated) {
-        const QDate today = platform::Clock::today();
-        invocation.letter.date =
-            korvato::Date{std::chrono::year{today.year()},
-                          std::chrono::month{static_cast<unsigned>(today.month())},
-                          std::chrono::day{static_cast<unsigned>(today.day())}};
-    }
+    if (!invocation.letterDated) invocation.letter.date = today();
     if (const std::optional<std::string> problem =
             korvato::letter::optionsProblem(invocation.letter)) {
         printError(*problem);
@@ -476,6 +484,9 @@ Invocation parseArguments(const std::vector<std::string> &arguments) {
                 return wrong(std::string(kOutputShort) + " patří k " + std::string(kLetter) +
                              " SOUBOR");
             }
+            if (argument == kAsOf || argument.starts_with(std::string(kAsOf) + "=")) {
+                return wrong(std::string(kAsOf) + " patří k " + std::string(kOverview) + " SLOŽKA");
+            }
             const QtOption known = qtOption(argument);
             if (known == QtOption::None) return wrong("neznámý argument „" + argument + "“");
             if (known == QtOption::WithValue && argument.find('=') == std::string::npos) ++i;
@@ -488,15 +499,16 @@ Invocation parseArguments(const std::vector<std::string> &arguments) {
         help.kind = Invocation::Kind::Help;
         return help;
     }
-    const auto addPayments = [](const std::string &a) {
-        return a == kAddPayments || a.starts_with(std::string(kAddPayments) + "=");
-    };
-    if (std::any_of(arguments.begin(), arguments.end(), addPayments)) {
-        if (std::any_of(arguments.begin(), arguments.end(), [](const std::string &a) {
-                return a == kStatement || a == kLetter ||
-                       a.starts_with(std::string(kStatement) + "=") ||
-                       a.starts_with(std::string(kLetter) + "=");
-            })) {
+    if (given(arguments, kOverview)) {
+        if (given(arguments, kStatement) || given(arguments, kLetter) ||
+            given(arguments, kAddPayments)) {
+            return wrong(std::string(kOverview) +
+                         " nelze spojit s --statement, --letter ani --add-payments");
+        }
+        return parseOverview(arguments);
+    }
+    if (given(arguments, kAddPayments)) {
+        if (given(arguments, kStatement) || given(arguments, kLetter)) {
             return wrong(std::string(kAddPayments) + " nelze spojit s --statement ani --letter");
         }
         return parseAddPayments(arguments);
@@ -521,13 +533,17 @@ std::string usageText() {
            "          [--format text|json]\n"
            "                            přidá do účtu úhrady z výpisů z banky (camt.053, GPC)\n"
            "                            podle variabilního symbolu; --dry-run nic nezapíše\n"
+           "  korvato --overview SLOŽKA [--ke-dni RRRR-MM-DD] [--format text|csv|json]\n"
+           "                            spočítá všechny účty (*.korvato) ve složce k jednomu\n"
+           "                            dni (bez --ke-dni ke dnešku) a vypíše přehled\n"
+           "                            pohledávek\n"
            "  korvato --update-rates [--from REPO.txt [--from DISKONT.txt]]\n"
            "          [--complete-up-to RRRR-MM-DD]\n"
            "                            doplní sazby ČNB stažením, nebo ze souborů\n"
            "  korvato --help            vypíše tento návod\n"
-           "Návratový kód: 0 vyúčtování vypsáno, výzva zapsána nebo úhrady přidány, 1 soubor "
-           "nelze přečíst nebo zapsat, účet nelze spočítat nebo výpis k účtu nepatří, 2 chybně "
-           "zadaný příkaz.\n";
+           "Návratový kód: 0 vyúčtování vypsáno, výzva zapsána, úhrady přidány nebo přehled "
+           "vypsán, 1 soubor nelze přečíst nebo zapsat, účet nelze spočítat (přehled přesto "
+           "vypíše ostatní účty) nebo výpis k účtu nepatří, 2 chybně zadaný příkaz.\n";
 }
 
 std::optional<int> runCommandLine(int argc, char **argv) {
@@ -542,7 +558,8 @@ std::optional<int> runCommandLine(int argc, char **argv) {
             print(stderr, usageText());
             return kExitUsage;
         case Invocation::Kind::Statement:
-        case Invocation::Kind::AddPayments: break;
+        case Invocation::Kind::AddPayments:
+        case Invocation::Kind::Overview: break;
         case Invocation::Kind::Letter: {
             // The letter's page needs fonts and a paint device, which need a GUI application;
             // the offscreen platform gives them without a display.
@@ -558,6 +575,7 @@ std::optional<int> runCommandLine(int argc, char **argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvato"));
     if (invocation.kind == Invocation::Kind::AddPayments) return runAddPayments(invocation);
+    if (invocation.kind == Invocation::Kind::Overview) return runOverview(invocation);
     return runStatement(invocation);
 }
 
@@ -572,8 +590,8 @@ std::optional<std::string> noDisplayProblem() {
         return std::nullopt;
     }
     return "okna programu nelze otevřít: není nastaven displej (proměnná DISPLAY ani "
-           "WAYLAND_DISPLAY); bez okna pracují příkazy --statement, --letter, --add-payments "
-           "a --update-rates (korvato --help)";
+           "WAYLAND_DISPLAY); bez okna pracují příkazy --statement, --letter, --add-payments, "
+           "--overview a --update-rates (korvato --help)";
 }
 
 QStringList filesToOpen(const QStringList &arguments) {

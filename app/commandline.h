@@ -24,6 +24,7 @@ struct Invocation {
         Statement,    // --statement FILE... [--format text|csv|json]
         Letter,       // --letter FILE... -o OUT.pdf [--druh vyzva|predzalobni] [...]
         AddPayments,  // --add-payments ACCOUNT STATEMENT... [--dry-run] [--format text|json]
+        Overview,     // --overview FOLDER [--ke-dni DAY] [--format text|csv|json]
         Wrong,        // a command given wrongly: the problem and the usage on stderr
     };
     Kind kind = Kind::Windows;
@@ -39,6 +40,8 @@ struct Invocation {
     bool letterDated = false;
     // AddPayments: the account is `file`, the statements `moreFiles`; a dry run writes nothing.
     bool dryRun = false;
+    // Overview: the folder is `file`; the day every account is computed to, none for today.
+    std::optional<korvato::Date> asOf;
     std::string problem;  // Wrong: what is wrong, in Czech
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/account/accountfile.h"
+#include "core/account/statementjson.h"
 
 namespace korvato::account {
 
@@ -30,27 +31,6 @@ std::string withUnit(const PeriodRate &rate) {
 std::string invoiceNumber(const Account &account, std::size_t index) {
     return index < account.invoices.size() ? account.invoices[index].number : "?";
 }
-
-// The width of a text on a terminal: one column per character.
-std::size_t widthOf(std::string_view text) {
-    std::size_t width = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-    }
-    return width;
-}
-
-std::string padLeft(const std::string &text, std::size_t width) {
-    const std::size_t has = widthOf(text);
-    return (has < width ? std::string(width - has, ' ') : std::string()) + text;
-}
-
-std::string padRight(const std::string &text, std::size_t width) {
-    const std::size_t has = widthOf(text);
-    return text + (has < width ? std::string(width - has, ' ') : std::string());
-}
-
-std::string kc(Money amount) { return czechMoneyText(amount, true) + " Kč"; }
 
 std::string partyLine(std::string_view role, const Party &party) {
     std::string line = std::string(role) + ": " + (party.name.empty() ? "—" : party.name);
@@ -83,8 +63,8 @@ std::string textStatement(const Account &account, const Statement &statement) {
         line("Faktura " + invoice.number +
              (invoice.variableSymbol.empty() ? std::string()
                                              : " (VS " + invoice.variableSymbol + ")") +
-             ", splatná " + czechDate(invoice.dueDate, true) + ", jistina " + kc(invoice.amount) +
-             ", sazba " + rate);
+             ", splatná " + czechDate(invoice.dueDate, true) + ", jistina " +
+             kcText(invoice.amount) + ", sazba " + rate);
         if (s.periods.count != 0) {
             line("  " + padRight("Období", 27) + padLeft("Dní", 6) + padLeft("Jistina", 18) + "  " +
                  padRight("Sazba", 20) + padLeft("Úrok", 16));
@@ -92,18 +72,19 @@ std::string textStatement(const Account &account, const Statement &statement) {
         for (const Period &period : statement.periodsOf(i)) {
             line("  " +
                  padRight(czechDate(period.from, true) + " – " + czechDate(period.to, true), 27) +
-                 padLeft(std::to_string(period.days), 6) + padLeft(kc(period.principal), 18) +
-                 "  " + padRight(withUnit(period.rate), 20) + padLeft(kc(period.interest), 16));
+                 padLeft(std::to_string(period.days), 6) + padLeft(kcText(period.principal), 18) +
+                 "  " + padRight(withUnit(period.rate), 20) + padLeft(kcText(period.interest), 16));
         }
-        line("  Úrok: celkem " + kc(s.interestAccrued) + ", zaplaceno " + kc(s.interestPaid) +
-             ", zbývá " + kc(s.interestRemaining));
-        line("  Jistina: zaplaceno " + kc(s.principalPaid) + ", zbývá " + kc(s.principalRemaining));
+        line("  Úrok: celkem " + kcText(s.interestAccrued) + ", zaplaceno " +
+             kcText(s.interestPaid) + ", zbývá " + kcText(s.interestRemaining));
+        line("  Jistina: zaplaceno " + kcText(s.principalPaid) + ", zbývá " +
+             kcText(s.principalRemaining));
         if (s.costsClaimed != 0 || s.costsPaid != 0) {
-            line("  Náklady vymáhání: " + kc(s.costsClaimed) + ", zaplaceno " + kc(s.costsPaid) +
-                 ", zbývá " + kc(s.costsRemaining));
+            line("  Náklady vymáhání: " + kcText(s.costsClaimed) + ", zaplaceno " +
+                 kcText(s.costsPaid) + ", zbývá " + kcText(s.costsRemaining));
         }
         if (s.runningRate) {
-            std::string running = "  Do zaplacení běží úrok " + kc(s.interestPerFurtherDay) +
+            std::string running = "  Do zaplacení běží úrok " + kcText(s.interestPerFurtherDay) +
                                   " za každý další den, sazba " + withUnit(s.runningRate->rate);
             if (s.runningRate->changesEveryHalfYear) {
                 running += " (zákonná sazba se mění vždy 1. 1. a 1. 7.)";
@@ -118,7 +99,7 @@ std::string textStatement(const Account &account, const Statement &statement) {
     for (std::size_t i = 0; i < account.payments.size() && i < statement.payments.size(); ++i) {
         const Payment &payment = account.payments[i];
         const PaymentStatement &s = statement.payments[i];
-        std::string head = "  " + czechDate(payment.date, true) + "  " + kc(payment.amount);
+        std::string head = "  " + czechDate(payment.date, true) + "  " + kcText(payment.amount);
         if (payment.invoice) head += " na fakturu " + *payment.invoice;
         if (!s.counted) {
             line(head + ": nezapočteno, je po dni výpočtu");
@@ -130,14 +111,14 @@ std::string textStatement(const Account &account, const Statement &statement) {
             std::string items;
             const auto item = [&](std::string_view what, Money amount) {
                 if (amount == 0) return;
-                items += (items.empty() ? " " : ", ") + std::string(what) + " " + kc(amount);
+                items += (items.empty() ? " " : ", ") + std::string(what) + " " + kcText(amount);
             };
             item("náklady", part.costs);
             item("úrok", part.interest);
             item("jistina", part.principal);
             line(split + (items.empty() ? " nic" : items));
         }
-        if (s.overpayment != 0) line("    přeplatek " + kc(s.overpayment));
+        if (s.overpayment != 0) line("    přeplatek " + kcText(s.overpayment));
     }
     line();
     line("Zbývá zaplatit");
@@ -148,9 +129,9 @@ std::string textStatement(const Account &account, const Statement &statement) {
         {"Celkem", statement.totals.total},
     };
     for (const auto &[what, amount] : totals)
-        line("  " + padRight(what, 18) + padLeft(kc(amount), 20));
+        line("  " + padRight(what, 18) + padLeft(kcText(amount), 20));
     if (statement.overpayment != 0)
-        line("  " + padRight("Přeplatek", 18) + padLeft(kc(statement.overpayment), 20));
+        line("  " + padRight("Přeplatek", 18) + padLeft(kcText(statement.overpayment), 20));
     return out;
 }
 
@@ -166,20 +147,11 @@ std::string csvField(const std::string &text) {
     return quoted + "\"";
 }
 
-std::string csvRow(const std::vector<std::string> &fields) {
-    std::string row;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) row += ';';
-        row += csvField(fields[i]);
-    }
-    return row + "\r\n";
-}
-
 std::string csvMoney(Money amount) { return czechMoneyText(amount, false); }
 
 std::string csvStatement(const Account &account, const Statement &statement) {
-    std::string out = "\xEF\xBB\xBF";
-    out += csvRow({"Vyúčtování ke dni", czechDate(account.asOf, false)});
+    std::string out(kCsvByteOrderMark);
+    out += csvRow({"Vyúčtování ke dni", csvDateText(account.asOf)});
     out += "\r\n";
     out += csvRow({"Faktura", "Splatnost", "Jistina", "Jistina zaplacena", "Jistina zbývá",
                    "Úrok celkem", "Úrok zaplacen", "Úrok zbývá", "Náklady", "Náklady zaplaceny",
@@ -188,7 +160,7 @@ std::string csvStatement(const Account &account, const Statement &statement) {
         const Invoice &invoice = account.invoices[i];
         const InvoiceStatement &s = statement.invoices[i];
         out += csvRow(
-            {invoice.number, czechDate(invoice.dueDate, false), csvMoney(invoice.amount),
+            {invoice.number, csvDateText(invoice.dueDate), csvMoney(invoice.amount),
              csvMoney(s.principalPaid), csvMoney(s.principalRemaining), csvMoney(s.interestAccrued),
              csvMoney(s.interestPaid), csvMoney(s.interestRemaining), csvMoney(s.costsClaimed),
              csvMoney(s.costsPaid), csvMoney(s.costsRemaining), csvMoney(s.interestPerFurtherDay),
@@ -199,8 +171,8 @@ std::string csvStatement(const Account &account, const Statement &statement) {
     out += csvRow({"Faktura", "Od", "Do", "Dní", "Jistina", "Sazba", "Jednotka", "Úrok"});
     for (std::size_t i = 0; i < statement.invoices.size() && i < account.invoices.size(); ++i) {
         for (const Period &period : statement.periodsOf(i)) {
-            out += csvRow({account.invoices[i].number, czechDate(period.from, false),
-                           czechDate(period.to, false), std::to_string(period.days),
+            out += csvRow({account.invoices[i].number, csvDateText(period.from),
+                           csvDateText(period.to), std::to_string(period.days),
                            csvMoney(period.principal), czechRateText(period.rate.value),
                            std::string(rateUnitText(period.rate.unit)), csvMoney(period.interest)});
         }
@@ -211,7 +183,7 @@ std::string csvStatement(const Account &account, const Statement &statement) {
     for (std::size_t i = 0; i < account.payments.size() && i < statement.payments.size(); ++i) {
         const Payment &payment = account.payments[i];
         const PaymentStatement &s = statement.payments[i];
-        const std::vector<std::string> head{std::to_string(i + 1), czechDate(payment.date, false),
+        const std::vector<std::string> head{std::to_string(i + 1), csvDateText(payment.date),
                                             csvMoney(payment.amount), s.counted ? "ano" : "ne"};
         // One row for each invoice the payment went to; the overpayment on a row of its own.
         for (const PaymentPart &part : statement.partsOf(i)) {
@@ -313,12 +285,9 @@ std::string jsonStatement(const Account &account, const Statement &statement) {
     root["uhrady"] = std::move(payments);
     root["preplatek"] = moneyText(statement.overpayment);
     Json totals = Json::object();
-    totals["jistina"] = moneyText(statement.totals.principal);
-    totals["urok"] = moneyText(statement.totals.interest);
-    totals["naklady"] = moneyText(statement.totals.costs);
-    totals["celkem"] = moneyText(statement.totals.total);
+    putTotals(totals, statement.totals);
     root["celkem"] = std::move(totals);
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return jsonText(root);
 }
 
 }  // namespace
@@ -364,6 +333,37 @@ std::string czechRateText(RateMicros rate) {
     const std::size_t point = text.find('.');
     if (point != std::string::npos) text[point] = ',';
     return text;
+}
+
+std::string kcText(Money amount) { return czechMoneyText(amount, true) + " Kč"; }
+
+std::string csvDateText(Date date) { return czechDate(date, false); }
+
+std::string csvRow(const std::vector<std::string> &fields) {
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) row += ';';
+        row += csvField(fields[i]);
+    }
+    return row + "\r\n";
+}
+
+std::size_t textWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+    }
+    return width;
+}
+
+std::string padLeft(const std::string &text, std::size_t width) {
+    const std::size_t has = textWidth(text);
+    return (has < width ? std::string(width - has, ' ') : std::string()) + text;
+}
+
+std::string padRight(const std::string &text, std::size_t width) {
+    const std::size_t has = textWidth(text);
+    return text + (has < width ? std::string(width - has, ' ') : std::string());
 }
 
 }  // namespace korvato::account

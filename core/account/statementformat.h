@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/account/account.h"
 
@@ -33,5 +34,20 @@ std::string refusalText(const Account &account, const Refusal &refusal);
 // Czech figures: "12 100,00" (grouped by blanks) or "12100,00"; a rate "12,75", "0,05", "8".
 std::string czechMoneyText(Money amount, bool grouped);
 std::string czechRateText(RateMicros rate);
+std::string kcText(Money amount);  // "12 100,00 Kč"
+
+// The statements' ways of writing, which other tables the program prints share: a CSV row (';'
+// between fields, a field quoted where it holds ';', '"' or a line end, CR LF at the end), a
+// date as a Czech spreadsheet reads it ("31.3.2024"), and the byte-order mark a CSV text starts
+// with.
+inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+std::string csvRow(const std::vector<std::string> &fields);
+std::string csvDateText(Date date);
+
+// A text's width on a terminal, one column per character, and the text padded with blanks to a
+// width on the left (for figures) or on the right.
+std::size_t textWidth(std::string_view text);
+std::string padLeft(const std::string &text, std::size_t width);
+std::string padRight(const std::string &text, std::size_t width);
 
 }  // namespace korvato::account

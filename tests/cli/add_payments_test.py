@@ -6,9 +6,9 @@ Usage: add_payments_test.py PROGRAM BANK_DATA_DIR
 """
 import json
 import os
-import subprocess
 import sys
-import tempfile
+
+from clirun import run, run_cases
 
 # The camt.053 001.02 sample's first two credits carry VS 2024117 and 2024118; the Fio GPC
 # sample's first credit VS 0007778889, and its storno of a credit takes back 200,00 of the
@@ -27,14 +27,6 @@ ACCOUNT = {
     "uhrady": [],
     "poznamka": "klíč, který program nezná",
 }
-
-
-def run(program, args, cwd):
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    env.update(HOME=cwd, XDG_DATA_HOME=os.path.join(cwd, "data"), LC_ALL="C.UTF-8")
-    result = subprocess.run([program] + args, cwd=cwd, env=env, capture_output=True, timeout=60)
-    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
 
 
 def write_account(folder, **changes):
@@ -57,18 +49,6 @@ def main():
     program, data = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     camt = os.path.join(data, "camt053-v02.xml")
     gpc = os.path.join(data, "gpc-fio.gpc")
-    failures = 0
-
-    def case(name, body):
-        nonlocal failures
-        with tempfile.TemporaryDirectory() as folder:
-            try:
-                body(folder)
-                print(f"ok   {name}")
-            except AssertionError as error:
-                failures += 1
-                print(f"FAIL {name}: {error}")
-
     def dry_run(folder):
         path, before = write_account(folder)
         status, out, err = run(program, ["--add-payments", path, camt, "--dry-run"], folder)
@@ -147,12 +127,11 @@ def main():
             assert status == 2 and "Použití:" in err, (args, status, err)
         unchanged(path, before)
 
-    for name, body in [("dry run", dry_run), ("added once", added_once),
-                       ("another account", another_account),
-                       ("unreadable statement", unreadable_statement),
-                       ("gpc of an unknown bank", gpc_of_an_unknown_bank),
-                       ("wrong commands", wrong_commands)]:
-        case(name, body)
+    failures = run_cases([("dry run", dry_run), ("added once", added_once),
+                          ("another account", another_account),
+                          ("unreadable statement", unreadable_statement),
+                          ("gpc of an unknown bank", gpc_of_an_unknown_bank),
+                          ("wrong commands", wrong_commands)])
     return 1 if failures else 0
 
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "core/account/account.h"
 #include "core/account/statementformat.h"
 #include "core/calc/numbers.h"
 #include "core/calc/penalty.h"
+#include "tests/core/shippedrates.h"
 
 using namespace korvato;
 using namespace korvato::account;
@@ -17,17 +16,7 @@ namespace {
 
 constexpr Date date(int y, unsigned m, unsigned d) { return Date{year{y}, month{m}, day{d}}; }
 
-RateTable shippedTable() {
-    std::ifstream file(KORVATO_SOURCE_DIR "/resources/help/zakonna-sazba.txt", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const RateTableResult result = readRateTable(bytes.str(), RateFileKind::Shipped);
-    if (!result.ok()) {
-        ADD_FAILURE() << "line " << result.error->line << ": " << result.error->what;
-        return {};
-    }
-    return *result.table;
-}
+using testrates::shippedTable;
 
 InvoiceRate contract(RateMicros value, RateUnit unit) { return InvoiceRate{false, value, unit}; }
 InvoiceRate statutory() { return InvoiceRate{}; }

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/calc/numbers.h"
 #include "core/law/statutoryrate.h"
+#include "tests/core/shippedrates.h"
 
 using namespace korvato;
 using namespace std::chrono;
@@ -13,21 +11,8 @@ namespace {
 
 constexpr Date date(int y, unsigned m, unsigned d) { return Date{year{y}, month{m}, day{d}}; }
 
-std::string shippedFileBytes() {
-    std::ifstream file(KORVATO_SOURCE_DIR "/resources/help/zakonna-sazba.txt", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-RateTable shippedTable() {
-    const RateTableResult result = readRateTable(shippedFileBytes(), RateFileKind::Shipped);
-    if (!result.ok()) {
-        ADD_FAILURE() << "line " << result.error->line << ": " << result.error->what;
-        return {};
-    }
-    return *result.table;
-}
+using testrates::shippedFileBytes;
+using testrates::shippedTable;
 
 RateTable withUserFile(std::string_view userText) {
     const RateTableResult user = readRateTable(userText, RateFileKind::User);
