@@ -561,6 +561,7 @@ std::optional<int> runCommandLine(int argc, char **argv) {
         case Invocation::Kind::AddPayments:
         case Invocation::Kind::Overview: break;
         case Invocation::Kind::Letter: {
+            keepQtQuiet();
             // The letter's page needs fonts and a paint device, which need a GUI application;
             // the offscreen platform gives them without a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -572,11 +573,16 @@ std::optional<int> runCommandLine(int argc, char **argv) {
     // The rate table lies beside the help, found from the program's own folder; the user's
     // file in the data folder named after the program. Both need an application object, and a
     // core one needs no display.
+    keepQtQuiet();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvato"));
     if (invocation.kind == Invocation::Kind::AddPayments) return runAddPayments(invocation);
     if (invocation.kind == Invocation::Kind::Overview) return runOverview(invocation);
     return runStatement(invocation);
+}
+
+void keepQtQuiet() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
 std::optional<std::string> noDisplayProblem() {

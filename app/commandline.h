@@ -66,6 +66,10 @@ std::optional<int> runCommandLine(int argc, char **argv);
 // there is one. Qt itself would end the program with a core dump.
 std::optional<std::string> noDisplayProblem();
 
+// Keeps Qt's own messages (no XDG_RUNTIME_DIR under cron, a font or plugin it missed) off a
+// command's stderr, where only the command's own lines belong.
+void keepQtQuiet();
+
 // The files among the arguments left once Qt has taken its own (QCoreApplication::arguments()
 // without the program): every argument that is not an option.
 QStringList filesToOpen(const QStringList &arguments);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/commandline.h"
 #include "platform/ratesupdate.h"
 
 namespace {
@@ -43,6 +44,7 @@ int runUpdateRatesCommand(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i) asked = asked || std::strcmp(argv[i], kCommand) == 0;
     if (!asked) return -1;
 
+    cli::keepQtQuiet();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Korvato"_s);
     QStringList from;

@@ -633,9 +633,12 @@ std::string rateUnknownReason(const RateUnknown &unknown) {
                    ", tedy před 15. 7. 1994, a pro tak staré prodlení program zákonnou "
                    "sazbu neurčuje";
         case RateUnknownReason::NoRegime:
+            // A rule the program does not know yet, such as one in force since 2026: the user
+            // gets on with a contractual rate, or adds the rule once its wording is known.
             return began +
                    " a pravidlo pro prodlení, které začalo tohoto dne, v tabulce sazeb "
-                   "není";
+                   "není; zadejte sazbu jako smluvní, nebo pravidlo doplňte do své tabulky sazeb "
+                   "(nápověda, kapitola „Doplnění pravidla“)";
         case RateUnknownReason::ReferenceDayAfterTable:
             return began + " a sazba se řídí " + std::string(which) + " sazbou ČNB ke dni " +
                    czechDateText(unknown.referenceDay) + ", tabulka sazeb je však úplná jen do " +
@@ -682,7 +685,10 @@ std::vector<std::string> rateUnknownMessageLines(const RateUnknown &unknown,
             lines.push_back(began +
                             ". Pravidlo pro prodlení, které začalo tohoto dne, "
                             "v tabulce sazeb není.");
-            lines.push_back(addTo("Pravidlo"));
+            lines.push_back(
+                "Sazbu zadejte ručně jako smluvní, nebo pravidlo doplňte do souboru " +
+                std::string(userFilePath) +
+                ", jakmile znáte jeho znění (viz nápověda, kapitola „Doplnění pravidla“).");
             break;
         case RateUnknownReason::ReferenceDayAfterTable:
             lines.push_back(began + "; sazba se řídí " + std::string(which) +

@@ -35,8 +35,9 @@ TOTAL_CSV = "celkem;9447,17;3577,67;900,00;13924,84;0,00\r\n"
 
 
 def run(program, args, home):
+    # As cron runs it: no display, and no XDG_RUNTIME_DIR either.
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}
     env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, "data"), LC_ALL="C.UTF-8")
     return subprocess.run([program] + args, cwd=HERE, env=env, capture_output=True, timeout=60)
 
@@ -116,6 +117,10 @@ CASES = [
      [contains("neznámý argument „navic“")]),
     ("format_alone", ["--format", "csv"], None, 2, [empty],
      [contains("--format patří k --statement SOUBOR")]),
+    # The letter's page is laid out by Qt, whose own complaints (no XDG_RUNTIME_DIR) are not
+    # the command's to print.
+    ("letter_quiet", ["--letter", "ucet.korvato", "-o", "{home}/vyzva.pdf", "--datum",
+                      "2026-12-14"], None, 0, [empty], [empty]),
     ("help", ["--help"], None, 0, [contains("korvato --statement SOUBOR [--format text|csv|json]")],
      [empty]),
 ]
@@ -169,7 +174,7 @@ def main():
                 with open(os.path.join(home, "data", "Korvato", "zakonna-sazba.txt"), "w",
                           encoding="utf-8") as f:
                     f.write(user_table)
-            result = run(program, args, home)
+            result = run(program, [arg.replace("{home}", home) for arg in args], home)
         failures += check_result(name, result, status, out_checks, err_checks)
     return 1 if failures else 0
 

@@ -234,7 +234,9 @@ TEST(LetterPage, ALongTableRepeatsItsHeaderOnEveryPage) {
         const int rows = static_cast<int>(pages[p].count(QStringLiteral("FV-1")));
         rowsSeen += rows;
         // Every page with rows of the table has its header, once.
-        if (rows > 0) EXPECT_EQ(pages[p].count(QStringLiteral("Splatnost")), 1);
+        if (rows > 0) {
+            EXPECT_EQ(pages[p].count(QStringLiteral("Splatnost")), 1);
+        }
     }
     EXPECT_EQ(rowsSeen, 90);
     // The table's total stands with the header above it, on the page of the last rows or after.

@@ -707,7 +707,8 @@ TEST(Account, RefusesWhatItCannotCompute) {
          {},
          0,
          "prodlení začalo 1. 1. 2026 a pravidlo pro prodlení, které začalo tohoto dne, v tabulce "
-         "sazeb není"},
+         "sazeb není; zadejte sazbu jako smluvní, nebo pravidlo doplňte do své tabulky sazeb "
+         "(nápověda, kapitola „Doplnění pravidla“)"},
         {"half_year_after_the_table",
          date(2026, 12, 13),
          {invoice("F-08", date(2008, 5, 20), 100'000, statutory())},

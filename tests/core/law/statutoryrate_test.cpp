@@ -224,8 +224,9 @@ TEST(StatutoryRate, SaysWhyARateIsNotKnown) {
          {"Zákonnou sazbu úroku z prodlení program neurčí.",
           "Prodlení začalo 1. 1. 2026. Pravidlo pro prodlení, které začalo tohoto dne, v tabulce "
           "sazeb není.",
-          "Pravidlo můžete doplnit do souboru /u/zakonna-sazba.txt (viz nápověda, kapitola "
-          "„Zákonná sazba“)."}},
+          "Sazbu zadejte ručně jako smluvní, nebo pravidlo doplňte do souboru "
+          "/u/zakonna-sazba.txt, jakmile znáte jeho znění (viz nápověda, kapitola „Doplnění "
+          "pravidla“)."}},
         {"invalid_date",
          date(2023, 2, 29),
          {"Zákonnou sazbu úroku z prodlení program neurčí.",
