@@ -3,6 +3,7 @@
 #include "core/calc/datetext.h"
 #include "core/calc/penalty.h"
 #include "platform/qtext.h"
+#include "platform/regional.h"
 
 namespace accountwindow {
 
@@ -133,8 +134,13 @@ QString unitText(korvato::RateUnit unit) {
 Parsed<korvato::Date> parseDate(QStringView text) {
     if (text.trimmed().isEmpty()) return {std::nullopt, QStringLiteral("Zadejte datum.")};
     const korvato::DateTextResult read = korvato::readDateText(text.toString().toStdString());
-    if (!read.ok()) return {std::nullopt, platform::toQString(read.reason)};
-    return {*read.date, {}};
+    if (read.ok()) return {*read.date, {}};
+    // The date as the program writes it (formatDate), where the regional form is not the Czech
+    // one the core reads: what is copied from a cell pastes back.
+    const QDate regional =
+        QDate::fromString(text.trimmed().toString(), platform::shortDateFormat());
+    if (regional.isValid()) return {fromQDate(regional), {}};
+    return {std::nullopt, platform::toQString(read.reason)};
 }
 
 QString formatMoney(Money amount) {
@@ -157,23 +163,9 @@ QString formatRateValue(RateMicros value) {
 }
 
 QString formatDate(korvato::Date date) {
-    // The year always with four digits, as parseDate reads it: "1.1.0999", not "1.1.999".
-    return QStringLiteral("%1.%2.%3")
-        .arg(static_cast<unsigned>(date.day()))
-        .arg(static_cast<unsigned>(date.month()))
-        .arg(static_cast<int>(date.year()), 4, 10, QChar(u'0'));
-}
-
-QDate toQDate(korvato::Date date) {
-    return QDate(static_cast<int>(date.year()),
-                 static_cast<int>(static_cast<unsigned>(date.month())),
-                 static_cast<int>(static_cast<unsigned>(date.day())));
-}
-
-korvato::Date fromQDate(const QDate &date) {
-    using namespace std::chrono;
-    return korvato::Date{year{date.year()}, month{static_cast<unsigned>(date.month())},
-                         day{static_cast<unsigned>(date.day())}};
+    // As the main window and every date field write dates: the regional short date, its year
+    // with four digits.
+    return platform::formatShortDate(toQDate(date));
 }
 
 }  // namespace accountwindow

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/account/account.h"
+#include "platform/qtext.h"
 
 // What a cell of the account window's tables holds, read exactly and written back: amounts in
 // whole haléře, rates in millionths of their unit, dates as calendar days. Nothing passes
@@ -53,7 +54,7 @@ QString formatMoney(Money amount);
 QString formatRateValue(RateMicros value);
 QString formatDate(korvato::Date date);
 
-QDate toQDate(korvato::Date date);
-korvato::Date fromQDate(const QDate &date);
+using platform::fromQDate;
+using platform::toQDate;
 
 }  // namespace accountwindow

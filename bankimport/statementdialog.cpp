@@ -12,6 +12,7 @@
 #include "core/account/statementformat.h"
 #include "core/calc/datetext.h"
 #include "platform/qtext.h"
+#include "platform/regional.h"
 #include "widgets/kit.h"
 
 using namespace Qt::StringLiterals;
@@ -121,7 +122,9 @@ QVariant EntriesModel::data(const QModelIndex &index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
     switch (index.column()) {
-        case kDate: return toQString(korvato::czechDateText(entry.bookingDate));
+        case kDate: {
+            return platform::formatShortDate(platform::toQDate(entry.bookingDate));
+        }
         case kAmount: {
             QString text = entry.amount && entry.currency == "CZK"
                                ? moneyText(*entry.amount)

@@ -21,6 +21,7 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/regional.h"
 #include "widgets/datefield.h"
 
 namespace letter {
@@ -186,8 +187,8 @@ std::optional<korvato::letter::Letter> LetterDialog::letter(QString &problem) co
 }
 
 void LetterDialog::refresh() {
-    m_payBy->setText(QStringLiteral("do ") +
-                     q(korvato::letter::czechDateText(korvato::letter::payByDate(options()))));
+    const korvato::Date payBy = korvato::letter::payByDate(options());
+    m_payBy->setText(QStringLiteral("do ") + platform::formatShortDate(platform::toQDate(payBy)));
     QString problem;
     const std::optional<korvato::letter::Letter> made = letter(problem);
     QStringList lines;

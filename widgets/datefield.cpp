@@ -14,17 +14,12 @@
 
 #include "core/calc/datetext.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "platform/regional.h"
 
 namespace widgets {
 
-namespace {
-
-QDate toQDate(const std::chrono::year_month_day &date) {
-    return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
-}
-
-}  // namespace
+using platform::toQDate;
 
 DateField::DateField(QWidget *parent) : QDateEdit(parent) {
     setDisplayFormat(platform::shortDateFormat());

@@ -197,7 +197,7 @@ TEST_F(AccountWindowTest, TypedAccountComputesOnEveryEdit) {
     const QModelIndex a = tree->model()->index(0, 0);
     EXPECT_EQ(a.data().toString(), u"FA-1"_s);
     ASSERT_EQ(tree->model()->rowCount(a), 2);
-    EXPECT_EQ(tree->model()->index(0, 0, a).data().toString(), u"1.2.2025 – 3.2.2025"_s);
+    EXPECT_EQ(tree->model()->index(0, 0, a).data().toString(), u"01.02.2025 – 03.02.2025"_s);
     EXPECT_EQ(tree->model()->index(1, 4, a).data().toString(), u"31,55"_s);
     EXPECT_TRUE(w->isWindowModified());
     // Ctrl+C in the account copies its figures with the totals.
@@ -545,16 +545,17 @@ TEST_F(AccountWindowTest, OpenInvoicesStayOpenAndShowTheirNewPeriods) {
     QAbstractItemModel *model = tree->model();
     tree->expand(model->index(0, 0));
     ASSERT_EQ(model->rowCount(model->index(0, 0)), 1);
-    EXPECT_EQ(model->index(0, 0, model->index(0, 0)).data().toString(), u"1.2.2025 – 10.2.2025"_s);
+    EXPECT_EQ(model->index(0, 0, model->index(0, 0)).data().toString(),
+              u"01.02.2025 – 10.02.2025"_s);
     EXPECT_EQ(model->index(0, 4, model->index(0, 0)).data().toString(), u"50,00"_s);
 
     typeRow(payments(w), kPayment);
     const QModelIndex a = model->index(0, 0);
     EXPECT_TRUE(tree->isExpanded(a));
     ASSERT_EQ(model->rowCount(a), 2);
-    EXPECT_EQ(model->index(0, 0, a).data().toString(), u"1.2.2025 – 3.2.2025"_s);
+    EXPECT_EQ(model->index(0, 0, a).data().toString(), u"01.02.2025 – 03.02.2025"_s);
     EXPECT_EQ(model->index(0, 4, a).data().toString(), u"15,00"_s);
-    EXPECT_EQ(model->index(1, 0, a).data().toString(), u"4.2.2025 – 10.2.2025"_s);
+    EXPECT_EQ(model->index(1, 0, a).data().toString(), u"04.02.2025 – 10.02.2025"_s);
     EXPECT_EQ(model->index(1, 4, a).data().toString(), u"31,55"_s);
     EXPECT_FALSE(tree->isExpanded(model->index(1, 0)));
 
@@ -733,9 +734,9 @@ TEST_F(AccountWindowTest, FileEntriesOpenAsTheirTextsRead) {
     file.close();
     AccountWindow *w = open(path);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(rowsOf(invoices(w)), (QStringList{u" A ||31.1.2025|10\u00A0000,00|0,05|% denně"_s,
-                                                u"p-2|77|5.2.2025|2\u00A0000,00|1|‰ denně"_s}));
-    EXPECT_EQ(rowsOf(payments(w)), QStringList{u"3.2.2025|1\u00A0000,00|p-2"_s});
+    EXPECT_EQ(rowsOf(invoices(w)), (QStringList{u" A ||31.01.2025|10\u00A0000,00|0,05|% denně"_s,
+                                                u"p-2|77|05.02.2025|2\u00A0000,00|1|‰ denně"_s}));
+    EXPECT_EQ(rowsOf(payments(w)), QStringList{u"03.02.2025|1\u00A0000,00|p-2"_s});
     const std::optional<korvato::account::Account> read = w->account();
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->invoices.size(), 2u);
@@ -840,7 +841,7 @@ TEST_F(AccountWindowTest, PrintedAccountRepeatsItsHeaderOnEveryPage) {
     EXPECT_EQ(printer.jobName, u"Pohledávky a úhrady"_s);
     EXPECT_EQ(printer.steps.count(u"new page"_s), 1);
     EXPECT_EQ(printer.steps.count(u"print Faktura / období"_s), 2);
-    EXPECT_EQ(printer.steps.count(u"print Ke dni 10.2.2025"_s), 2);
+    EXPECT_EQ(printer.steps.count(u"print Ke dni 10.02.2025"_s), 2);
     const qsizetype second = printer.steps.indexOf(u"new page"_s);
     EXPECT_LT(printer.steps.indexOf(u"print strana 1 z 2"_s), second);
     EXPECT_GT(printer.steps.indexOf(u"print strana 2 z 2"_s), second);
@@ -901,8 +902,8 @@ TEST_F(AccountWindowTest, IsdocFilesAddOneInvoiceEachAndRefusedOnesNothing) {
     w->findChild<QAction *>(u"mnuUcetIsdoc"_s)->trigger();
     // The two invoices, each with its number, VS, due date and amount; the statutory rate.
     EXPECT_EQ(rowsOf(invoices(w)),
-              QStringList({u"FV-2024-0117|2024117|31.5.2024|12\u00A0100,50||"_s,
-                           u"FV-2024-0120|2024117|31.5.2024|12\u00A0100,50||"_s}));
+              QStringList({u"FV-2024-0117|2024117|31.05.2024|12\u00A0100,50||"_s,
+                           u"FV-2024-0120|2024117|31.05.2024|12\u00A0100,50||"_s}));
     // The parties the account had none of.
     EXPECT_EQ(find<QLineEdit>(w, u"txtVeritelIco"_s)->text(), u"12345679"_s);
     EXPECT_EQ(find<QLineEdit>(w, u"txtDluznikIco"_s)->text(), u"87654326"_s);
@@ -937,8 +938,8 @@ TEST_F(AccountWindowTest, IsdocFilesDroppedOnTheWindow) {
     QApplication::sendEvent(w, &drop);
     // faktura-5.isdoc: no VS and the amount with four decimals, 12100.5000.
     EXPECT_EQ(rowsOf(invoices(w)),
-              QStringList({u"FV-2024-0119|2024117|31.5.2024|12\u00A0100,50||"_s,
-                           u"FV-2024-0118||14.6.2024|12\u00A0100,50||"_s}));
+              QStringList({u"FV-2024-0119|2024117|31.05.2024|12\u00A0100,50||"_s,
+                           u"FV-2024-0118||14.06.2024|12\u00A0100,50||"_s}));
     EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
 }
 
@@ -1076,7 +1077,7 @@ TEST_F(AccountWindowTest, BankStatementPaymentsAreChosenInADialogAndAddedAsOneSt
     EXPECT_EQ(reasons[4], u"odchozí platba"_s);
     EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
 
-    const QStringList added{u"2.3.2026|12\u00A0100,50|FV-117"_s, u"31.3.2026|1\u00A0000,00|"_s};
+    const QStringList added{u"02.03.2026|12\u00A0100,50|FV-117"_s, u"31.03.2026|1\u00A0000,00|"_s};
     EXPECT_EQ(rowsOf(payments(w)), added);
     const auto references = [w] {
         std::vector<std::string> all;

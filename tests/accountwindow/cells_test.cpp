@@ -3,6 +3,7 @@
 
 #include "accountwindow/cells.h"
 #include "accountwindow/rows.h"
+#include "platform/regional.h"
 
 namespace {
 
@@ -86,14 +87,21 @@ TEST(AccountCells, WrittenBack) {
         const char16_t *text;
     } dates[] = {
         {korvato::Date{year{2024}, December, day{31}}, u"31.12.2024"},
-        {korvato::Date{year{999}, January, day{5}}, u"5.1.0999"},
-        {korvato::Date{year{1}, January, day{1}}, u"1.1.0001"},
+        {korvato::Date{year{999}, January, day{5}}, u"05.01.0999"},
+        {korvato::Date{year{1}, January, day{1}}, u"01.01.0001"},
     };
     for (const auto &c : dates) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         EXPECT_EQ(formatDate(c.date), QString::fromUtf16(c.text));
         EXPECT_EQ(parseDate(formatDate(c.date)).value, c.date);
     }
+    // Dates are written in the regional short form; where it is not a Czech one, what is
+    // written (and copied, and pasted) still reads back.
+    platform::setRegionalLocaleForTesting(QLocale(QStringLiteral("en_US")));
+    const korvato::Date newYearsEve{year{2024}, December, day{31}};
+    EXPECT_EQ(formatDate(newYearsEve), QStringLiteral("12/31/2024"));
+    EXPECT_EQ(parseDate(formatDate(newYearsEve)).value, newYearsEve);
+    platform::setRegionalLocaleForTesting(QLocale(QStringLiteral("cs_CZ")));
 }
 
 struct PasteCase {

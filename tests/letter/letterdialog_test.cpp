@@ -88,7 +88,7 @@ TEST(LetterDialog, AsksWhatTheAccountLacks) {
         EXPECT_EQ(dialog.findChild<QLineEdit *>(u"txtVs"_s)->isReadOnly(), c.symbolFixed);
         EXPECT_EQ(dialog.findChild<QLabel *>(u"lblStav"_s)->text(), c.state);
         // 4. 3. 2024 and the 7 days it proposes.
-        EXPECT_EQ(dialog.findChild<QLabel *>(u"lblSplatnost"_s)->text(), u"do 11. 3. 2024"_s);
+        EXPECT_EQ(dialog.findChild<QLabel *>(u"lblSplatnost"_s)->text(), u"do 11.03.2024"_s);
     }
     platform::Clock::setFixedForTesting(QDateTime());
 }
@@ -110,7 +110,7 @@ TEST(LetterDialog, OptionsAsChosen) {
     QTest::keyClicks(dialog.findChild<QLineEdit *>(u"txtMisto"_s), u"Brno"_s);
     QTest::keyClicks(dialog.findChild<QLineEdit *>(u"txtVs"_s), u"77"_s);
     QTest::keyClicks(dialog.findChild<QLineEdit *>(u"txtVeritelUcet"_s), u"19-2000145399/0800"_s);
-    EXPECT_EQ(dialog.findChild<QLabel *>(u"lblSplatnost"_s)->text(), u"do 14. 3. 2024"_s);
+    EXPECT_EQ(dialog.findChild<QLabel *>(u"lblSplatnost"_s)->text(), u"do 14.03.2024"_s);
     const std::optional<korvato::letter::Letter> made = dialog.letter(problem);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->title, "Předžalobní výzva");
