@@ -10,6 +10,7 @@ change) after an amount and a rate were typed; the account window under openbox,
 headers and cells read, a new total announced, and the access keys of its menus, fields and
 letter dialog. What a screen reader hears is printed.
 """
+import json
 import os
 import signal
 import sys
@@ -549,9 +550,9 @@ def test_account_window(reader, program, main, xserver, home):
         for figure in [f"Jistina: 9{NBSP}020,00 Kč", "Úrok: 31,57 Kč", total]:
             check(figure in names, f"the account does not read {figure!r}\n"
                                    f"{listing(reader, window)}")
-        for name, row in [("Faktury", ["Číslo: FA-1", "VS: 2501", "Splatnost: 31.1.2025",
+        for name, row in [("Faktury", ["Číslo: FA-1", "VS: 2501", "Splatnost: 31.01.2025",
                                        "Částka: 10 000,00", "Sazba: 0,05", "Jednotka: % denně"]),
-                          ("Úhrady", ["Datum: 3.2.2025", "Částka: 1 000",
+                          ("Úhrady", ["Datum: 03.02.2025", "Částka: 1 000",
                                       "Na fakturu: podle zákona"])]:
             table = by_name(reader, window, "table", name).queryTable()
             read = [table.getAccessibleAt(0, c).name for c in range(table.nColumns)]
@@ -604,7 +605,7 @@ def test_account_window(reader, program, main, xserver, home):
         check(read == ["Datum", "Částka", "VS", "Zpráva", "Protistrana", "Přidat jako", "Důvod"],
               f"the statement's table reads its columns as {read}")
         row = [table.getAccessibleAt(0, c).name for c in range(3)]
-        check(row == ["Datum: 2. 3. 2026", "Částka: 12 100,50 Kč", "VS: 2024117"],
+        check(row == ["Datum: 02.03.2026", "Částka: 12 100,50 Kč", "VS: 2024117"],
               f"the statement's first row reads {row}")
         check(table.getAccessibleAt(0, 5).name == "Přidat jako: nepřidávat",
               f"the first entry is to be {table.getAccessibleAt(0, 5).name!r}")
@@ -615,6 +616,42 @@ def test_account_window(reader, program, main, xserver, home):
         program.wait_no_window("Výpis z banky")
         log("statement dialog: its table's columns and cells read, Alt+V reaches the table")
         xserver.screenshot("account-window-openbox")
+
+
+def test_recovery_offer(reader, program, home):
+    """The next start after a program that ended with an unsaved account: the offer's list read
+    item by item, its access keys, and "Rozhodnout později" keeping the copies."""
+    folder = os.path.join(home, ".local", "state", "Korvato", "obnova")
+    os.makedirs(folder, exist_ok=True)
+    copy = os.path.join(folder, "a11y.obnova")
+    with open(copy, "w", encoding="utf-8") as f:
+        json.dump({"korvato_obnova": 1, "soubor": "", "porizeno": "2026-12-13T09:05:00.000Z",
+                   "pole": ["", "", "", "", "Přístupná s.r.o.", "", ""], "ke_dni": "2026-12-13",
+                   "splatnost_den_prodleni": False, "naklady": False, "faktury": [],
+                   "uhrady": []}, f)
+    # Ended as a crash ends it: the account window's unsaved work is left as well.
+    program.process.kill()
+    program.process.wait(timeout=10)
+    program.start()
+    program.wait_main_window()
+    offer = program.wait_window("Obnovení neuložených účtů")
+    program.focus(offer)
+    def dialog():
+        return reader.window("Obnovení neuložených účtů")
+    nothing_hidden(reader, dialog(), "recovery dialog")
+    accounts = by_name(reader, dialog(), "list", "Neuložené účty")
+    items = [accounts.getChildAtIndex(i).name for i in range(accounts.childCount)]
+    check(any(item.startswith("Nový účet – Přístupná s.r.o.\nzměněno 13.12.2026 v ")
+              for item in items), f"the recovery dialog's list reads {items}")
+    for role, name in [("push button", "Otevřít"), ("push button", "Zahodit"),
+                       ("push button", "Rozhodnout později")]:
+        by_name(reader, dialog(), role, name)
+    focused_after(reader, program, dialog, "alt+u", "list", "Neuložené účty")
+    show("recovery dialog", listing(reader, dialog()))
+    program.keys("alt+r")
+    program.wait_no_window("Obnovení neuložených účtů")
+    check(os.path.exists(copy), "a copy decided about later is gone")
+    log("recovery dialog: its list read item by item, Alt+U reaches it, the copies kept")
 
 
 def main():
@@ -649,6 +686,9 @@ def main():
             # Last: it starts a window manager, which the tests above do without.
             log("== test_account_window")
             test_account_window(reader, program, main_window, xserver, home)
+            log("   passed")
+            log("== test_recovery_offer")
+            test_recovery_offer(reader, program, home)
             log("   passed")
         except Exception:
             log(f"FAILED (screenshot {xserver.screenshot('accessibility')})")
