@@ -14,6 +14,7 @@
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "ordering/wizard.h"
+#include "overviewwindow/overviewwindow.h"
 #include "platform/appicon.h"
 #include "platform/desktop.h"
 #include "platform/helpviewer.h"
@@ -65,6 +66,7 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuFileSavePdf",         QStringLiteral("Uložit jako &PDF..."),       QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::savePdf);
     addCommand(file, "mnuFilePreview",         QStringLiteral("Náhle&d tisku..."),          none,                  &MainWindow::showPrintPreview);
     addCommand(file, "mnuFileUcet",            QStringLiteral("P&ohledávky a úhrady..."),   QKeySequence(Qt::CTRL | Qt::Key_U), &MainWindow::openAccountWindow);
+    addCommand(file, "mnuFilePrehled",         QStringLiteral("Přehled dl&užníků..."),      none,                  &MainWindow::openOverview);
     addSeparator(file, "mnuSouborbar2");
     addCommand(file, "mnuFileExit",            QStringLiteral("&Konec"),                    none,                  &MainWindow::exitProgram);
 
@@ -211,6 +213,7 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::openAccountWindow() { accountwindow::AccountWindow::open(this); }
+void MainWindow::openOverview() { overviewwindow::OverviewWindow::open(this); }
 
 void MainWindow::openAccountFile(const QString &path) {
     accountwindow::AccountWindow::open(this, path);

@@ -103,6 +103,7 @@ private:
     void openSettings();
     // An empty account in a window of its own; several may be open at once.
     void openAccountWindow();
+    void openOverview();
     // Selects "% ročně" and fills in the statutory late-interest rate for the due date, with its
     // basis in the hint panel; where the rate is not known, says why and changes nothing.
     void fillStatutoryRate();

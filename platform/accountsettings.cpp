@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "platform/settingsstore.h"
 
@@ -70,6 +71,26 @@ bool AccountSettings::addRecentFile(const QString &path) {
     files.removeAll(path);
     files.prepend(path);
     return write({{"PosledniSoubory", files.mid(0, kRecentFiles)}});
+}
+
+QString AccountSettings::overviewFolder() {
+    const QString path = SettingsStore::filePath();
+    QString folder;
+    if (readable(path)) {
+        QSettings settings(path, QSettings::IniFormat);
+        if (settings.status() == QSettings::NoError) {
+            folder = settings.value(key("PrehledSlozka")).toString();
+        }
+    }
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                 QStringLiteral("/Pohledávky");
+    }
+    return folder;
+}
+
+bool AccountSettings::setOverviewFolder(const QString &folder) {
+    return write({{"PrehledSlozka", folder}});
 }
 
 }  // namespace platform

@@ -7,7 +7,8 @@ namespace platform {
 
 // What the account window remembers between sessions, in the program's settings store (the file
 // of SettingsStore), section "Ucet": the creditor of the account saved last, so that a new
-// account has it typed already, and the last five account files used.
+// account has it typed already, the last five account files used, and the receivables
+// overview's folder.
 struct StoredCreditor {
     QString name;
     QString address;
@@ -28,6 +29,11 @@ public:
     static QStringList recentFiles();
     // Puts `path` first, dropping it from further down and the oldest beyond kRecentFiles.
     static bool addRecentFile(const QString &path);
+
+    // The folder of account files the receivables overview shows: the one chosen last, or
+    // "Pohledávky" in the user's documents folder.
+    static QString overviewFolder();
+    static bool setOverviewFolder(const QString &folder);
 };
 
 }  // namespace platform

@@ -22,6 +22,11 @@ std::function<QString(const QString &)> &openFileAnswer() {
     return answer;
 }
 
+std::function<QString(const QString &)> &folderAnswer() {
+    static std::function<QString(const QString &)> answer;
+    return answer;
+}
+
 }  // namespace
 
 QString askSaveFileName(QWidget *parent, const SaveFileQuestion &question) {
@@ -72,6 +77,21 @@ QString askOpenFileName(QWidget *parent, const QString &caption, const QString &
 
 void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer) {
     openFileAnswer() = std::move(answer);
+}
+
+QString askFolder(QWidget *parent, const QString &caption, const QString &folder) {
+    if (folderAnswer()) return folderAnswer()(caption);
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setObjectName(QStringLiteral("cdlSlozka"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void setFolderAnswerForTesting(std::function<QString(const QString &)> answer) {
+    folderAnswer() = std::move(answer);
 }
 
 }  // namespace platform

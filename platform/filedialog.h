@@ -46,4 +46,9 @@ QString askOpenFileName(QWidget *parent, const QString &caption, const QString &
 // Tests answer in place of the user: the callback gets the caption and returns the path.
 void setOpenFileAnswerForTesting(std::function<QString(const QString &)> answer);
 
+// The desktop's dialog for a folder, modal over `parent`, starting in `folder`: the folder
+// chosen, or an empty string when the user cancelled.
+QString askFolder(QWidget *parent, const QString &caption, const QString &folder);
+void setFolderAnswerForTesting(std::function<QString(const QString &)> answer);
+
 }  // namespace platform

@@ -139,7 +139,8 @@ TEST_F(CommandsTest, MenuBarHasItsItems) {
         // The PDF and the preview go right after the printing, the accounts after them.
         {"mnuFile", {"mnuFileNew &Nové zadání Ctrl+N", "mnuSouborbar1 -", "mnuFilePrint &Tisk... Ctrl+P",
                      "mnuFileSavePdf Uložit jako &PDF... Ctrl+S", "mnuFilePreview Náhle&d tisku...",
-                     "mnuFileUcet P&ohledávky a úhrady... Ctrl+U", "mnuSouborbar2 -",
+                     "mnuFileUcet P&ohledávky a úhrady... Ctrl+U", "mnuFilePrehled Přehled dl&užníků...",
+                     "mnuSouborbar2 -",
                      "mnuFileExit &Konec"}},
         // The statutory rate goes after the edit menu's own items, the update of its table
         // after it.
