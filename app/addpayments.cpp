@@ -5,7 +5,6 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 #include "core/account/accountfile.h"
 #include "core/account/statementformat.h"
@@ -20,9 +19,6 @@ namespace {
 
 namespace bank = korvato::bank;
 using korvato::account::Account;
-
-constexpr std::string_view kDryRun = "--dry-run";
-constexpr std::string_view kFormat = "--format";
 
 // The file's bytes; nullopt with the reason printed when they cannot be had.
 std::optional<std::string> fileBytes(const std::string &name, std::size_t limit) {
@@ -97,52 +93,6 @@ std::string jsonReport(const std::vector<bank::StatementFile> &files,
 }
 
 }  // namespace
-
-Invocation parseAddPayments(const std::vector<std::string> &arguments) {
-    Invocation invocation;
-    invocation.kind = Invocation::Kind::AddPayments;
-    bool commandSeen = false;
-    bool formatSeen = false;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        if (argument == kAddPayments || argument.starts_with(std::string(kAddPayments) + "=")) {
-            if (commandSeen) return wrong(std::string(kAddPayments) + " je uvedeno dvakrát");
-            commandSeen = true;
-            if (argument != kAddPayments) files.push_back(argument.substr(argument.find('=') + 1));
-        } else if (argument == kDryRun) {
-            if (invocation.dryRun) return wrong(std::string(kDryRun) + " je uvedeno dvakrát");
-            invocation.dryRun = true;
-        } else if (argument == kFormat || argument.starts_with(std::string(kFormat) + "=")) {
-            if (formatSeen) return wrong(std::string(kFormat) + " je uvedeno dvakrát");
-            formatSeen = true;
-            std::string value;
-            if (argument == kFormat) {
-                if (i + 1 == arguments.size()) return wrong("za --format chybí formát");
-                value = arguments[++i];
-            } else {
-                value = argument.substr(kFormat.size() + 1);
-            }
-            if (value == "text") {
-                invocation.format = korvato::account::StatementFormat::Text;
-            } else if (value == "json") {
-                invocation.format = korvato::account::StatementFormat::Json;
-            } else {
-                return wrong("neznámý formát „" + value + "“; --add-payments zná text a json");
-            }
-        } else if (argument.starts_with("-") && argument != "-") {
-            return wrong("neznámý argument „" + argument + "“");
-        } else {
-            files.push_back(argument);
-        }
-    }
-    if (files.size() < 2 || files.front().empty()) {
-        return wrong(std::string(kAddPayments) + " potřebuje soubor účtu a aspoň jeden výpis");
-    }
-    invocation.file = files.front();
-    invocation.moreFiles.assign(files.begin() + 1, files.end());
-    return invocation;
-}
 
 int runAddPayments(const Invocation &invocation) {
     const std::optional<std::string> accountBytes =

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "app/commandline.h"
 
 // korvato --add-payments UCET.korvato VYPIS [VYPIS …] [--dry-run] [--format text|json]: the
 // creditor's bank statements paired with the account's invoices, the payments found added to
 // the account file in place.
 namespace cli {
-
-inline constexpr char kAddPayments[] = "--add-payments";
-
-// Reads the arguments of the command; a Wrong invocation for anything it does not take.
-Invocation parseAddPayments(const std::vector<std::string> &arguments);
 
 // Reads the account and the statements, pairs them, prints what was added and what was left
 // out, and writes the account atomically unless the invocation is a dry run. Needs a core

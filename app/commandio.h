@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/commandline.h"
 #include "core/law/statutoryrate.h"
@@ -25,21 +24,6 @@ struct FileBytes {
 // The file's bytes, one byte more than `limit` at most, so that a reader can say the file is
 // too big.
 FileBytes readBytes(const QString &path, std::size_t limit);
-
-// A command given wrongly: what is wrong, in Czech; the usage is printed after it.
-Invocation wrong(std::string problem);
-
-// An argument as the commands read it: "--name=value" is the option and its value; anything
-// else is itself, its value (if it takes one) the next argument.
-struct Option {
-    std::string_view name;
-    std::optional<std::string> value;
-};
-Option optionOf(const std::string &argument);
-
-// A day as the commands take it, RRRR-MM-DD; nullopt for any other text and for a day its month
-// does not have.
-std::optional<korvato::Date> isoDate(std::string_view text);
 
 // Today, by the program's clock.
 korvato::Date today();

@@ -2,11 +2,9 @@
 
 #include "app/commandio.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
 #include "core/overview/overview.h"
 #include "core/overview/overviewformat.h"
@@ -17,53 +15,7 @@ namespace {
 
 namespace ov = korvato::overview;
 
-constexpr std::string_view kFormat = "--format";
-
 }  // namespace
-
-Invocation parseOverview(const std::vector<std::string> &arguments) {
-    Invocation invocation;
-    invocation.kind = Invocation::Kind::Overview;
-    std::vector<std::string_view> seen;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        Option read = optionOf(argument);
-        const std::string_view option = read.name;
-        std::optional<std::string> &value = read.value;
-        if (option != kOverview && option != kAsOf && option != kFormat) {
-            return wrong("neznámý argument „" + argument + "“");
-        }
-        if (std::find(seen.begin(), seen.end(), option) != seen.end()) {
-            return wrong(std::string(option) + " je uvedeno dvakrát");
-        }
-        seen.push_back(option);
-        if (!value) {
-            if (i + 1 == arguments.size()) {
-                return wrong("za " + std::string(option) +
-                             (option == kOverview ? " chybí složka"
-                              : option == kAsOf   ? " chybí den"
-                                                  : " chybí formát"));
-            }
-            value = arguments[++i];
-        }
-        if (option == kOverview) {
-            if (value->empty()) return wrong("za " + std::string(kOverview) + " chybí složka");
-            invocation.file = *value;
-        } else if (option == kAsOf) {
-            invocation.asOf = isoDate(*value);
-            if (!invocation.asOf) {
-                return wrong("den „" + *value + "“ není platné datum ve tvaru RRRR-MM-DD");
-            }
-        } else {
-            const std::optional<korvato::account::StatementFormat> format =
-                korvato::account::statementFormatFromName(*value);
-            if (!format)
-                return wrong("neznámý formát „" + *value + "“; formáty jsou text, csv a json");
-            invocation.format = *format;
-        }
-    }
-    return invocation;
-}
 
 int runOverview(const Invocation &invocation) {
     // A folder that cannot be listed is no wrong command: the command is whole, and the same

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "app/commandline.h"
 
 // korvato --overview SLOZKA [--ke-dni RRRR-MM-DD] [--format text|csv|json]: every account file of
 // a folder computed to one day, a row a debtor with the totals and the unpaid principal by its
 // age (core/overview/).
 namespace cli {
-
-inline constexpr char kOverview[] = "--overview";
-inline constexpr char kAsOf[] = "--ke-dni";
-
-// Reads the arguments of the command; a Wrong invocation for anything it does not take.
-Invocation parseOverview(const std::vector<std::string> &arguments);
 
 // Lists and computes the folder and prints the overview, the rows that could not be used with
 // their reasons among the others and once more on stderr. Exit status 1 when the folder cannot

@@ -313,6 +313,18 @@ TEST(CommandLine, LetterAndIsdocArguments) {
     }
 }
 
+TEST(CommandLine, AddPaymentsArguments) {
+    const Invocation added =
+        cli::parseArguments({"--add-payments", "u.korvato", "a.xml", "b.gpc", "--dry-run"});
+    EXPECT_EQ(added.kind, Kind::AddPayments);
+    EXPECT_EQ(added.file, "u.korvato");
+    EXPECT_EQ(added.moreFiles, std::vector<std::string>({"a.xml", "b.gpc"}));
+    EXPECT_TRUE(added.dryRun);
+    const Invocation emptyStatement = cli::parseArguments({"--add-payments", "u.korvato", ""});
+    EXPECT_EQ(emptyStatement.kind, Kind::Wrong);
+    EXPECT_EQ(emptyStatement.problem, "prázdný argument místo souboru výpisu");
+}
+
 TEST(CommandLine, FilesToOpen) {
     EXPECT_EQ(cli::filesToOpen({"ucet.korvato", "--neznamy", "/tmp/b.korvato"}),
               QStringList({"ucet.korvato", "/tmp/b.korvato"}));
