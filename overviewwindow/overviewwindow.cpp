@@ -373,9 +373,9 @@ void OverviewWindow::showOverview(std::shared_ptr<const korvato::overview::Overv
     QString totals = u"Celkem: jistina %1, úrok %2, náklady %3, k úhradě %4"_s.arg(
         moneyText(overview->remaining.principal), moneyText(overview->remaining.interest),
         moneyText(overview->remaining.costs), moneyText(overview->remaining.total));
-    if (unusable > 0) totals += u"; nelze použít: %1 souborů"_s.arg(unusable);
+    if (unusable > 0) totals += u"; souborů, které nelze použít: %1"_s.arg(unusable);
     m_totals->setText(totals);
-    m_status->setText(u"Ke dni %1: %2 účtů, neuhrazených faktur %3"_s.arg(
+    m_status->setText(u"Ke dni %1 – účtů: %2, neuhrazených faktur: %3"_s.arg(
         accountwindow::formatDate(overview->asOf), QString::number(overview->rows.size()),
         QString::number(overview->unpaidInvoices)));
     showAging();

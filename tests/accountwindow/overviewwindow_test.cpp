@@ -79,7 +79,7 @@ TEST(OverviewWindowTest, EveryDebtorOfTheFolderToOneDay) {
     // 5 872,46, costs 900,00, in all 26 219,63; the file that cannot be used counts in none.
     EXPECT_EQ(w->findChild<QLabel *>(u"lblCelkem"_s)->text(),
               u"Celkem: jistina 19\u00A0447,17 Kč, úrok 5\u00A0872,46 Kč, náklady 900,00 Kč, "
-              u"k úhradě 26\u00A0219,63 Kč; nelze použít: 1 souborů"_s);
+              u"k úhradě 26\u00A0219,63 Kč; souborů, které nelze použít: 1"_s);
     // All three invoices are more than a year past their due dates.
     auto *aging = w->findChild<QLabel *>(u"lblVekova"_s);
     EXPECT_TRUE(aging->text().endsWith(u"181–365 dní: 0,00 Kč\nnad 365 dní: 19\u00A0447,17 Kč"_s))

@@ -12,6 +12,7 @@ letter dialog. What a screen reader hears is printed.
 """
 import json
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -633,7 +634,7 @@ def test_recovery_offer(reader, program, home):
     program.process.kill()
     program.process.wait(timeout=10)
     program.start()
-    program.wait_main_window()
+    main = program.wait_main_window()
     offer = program.wait_window("Obnovení neuložených účtů")
     program.focus(offer)
     def dialog():
@@ -652,6 +653,44 @@ def test_recovery_offer(reader, program, home):
     program.wait_no_window("Obnovení neuložených účtů")
     check(os.path.exists(copy), "a copy decided about later is gone")
     log("recovery dialog: its list read item by item, Alt+U reaches it, the copies kept")
+    return main
+
+
+def test_overview(reader, program, main, home):
+    """The receivables overview: its table read with its columns and each cell with its
+    column's name, the aging chart's figures as its description, its access keys."""
+    folder = os.path.join(home, "Documents", "Pohledávky")
+    os.makedirs(folder, exist_ok=True)
+    for name in ("ucet.korvato", "chybny-json.korvato"):
+        shutil.copy(os.path.join(sys.argv[2], "tests", "cli", name), folder)
+    program.focus(main)
+    program.keys("alt+s", "u")  # "Přehled dl&užníků..."
+    title = "Přehled dlužníků – Korvato"
+    program.focus(program.wait_window(title))
+    def window():
+        return reader.window(title)
+    nothing_hidden(reader, window(), "overview")
+    table = by_name(reader, window(), "table", "Dlužníci").queryTable()
+    wait_for("the overview's two rows", lambda: table.nRows == 2, timeout=20,
+             show=lambda: table.nRows)
+    read = [table.getColumnDescription(c) for c in range(table.nColumns)]
+    check(read == ["Dlužník", "IČO", "Neuhrazené faktury", "Nejstarší splatnost",
+                   "Dní po splatnosti", "Jistina", "Úrok", "Náklady", "Celkem k úhradě",
+                   "Poslední úhrada", "Soubor"], f"the overview's table reads its columns as {read}")
+    rows = [[table.getAccessibleAt(r, c).name for c in (0, 1, 5, 10)] for r in range(2)]
+    check(["Dlužník: Dlužník a.s.", "IČO: 87654321", "Jistina: 9\u00a0447,17",
+           "Soubor: ucet.korvato"] in rows, f"the overview's rows read {rows}")
+    check(any(row[0].startswith("Dlužník: Soubor nelze použít: řádek 4") for row in rows),
+          f"the file that cannot be used reads {rows}")
+    chart = [node for node, _ in walk(window()) if node.name == "Graf věkové struktury"]
+    check(chart and "nad 365 dní: 9\u00a0447,17 Kč" in chart[0].description,
+          f"the aging chart describes itself as {chart[0].description if chart else None!r}")
+    for key, role, name in [("alt+l", "table", "Dlužníci"), ("alt+h", "text", "Hledat")]:
+        focused_after(reader, program, window, key, role, name)
+    show("overview", listing(reader, window()))
+    program.keys("ctrl+w")
+    program.wait_no_window(title)
+    log("overview: its table's columns and cells read, the chart's figures, its access keys")
 
 
 def main():
@@ -688,7 +727,10 @@ def main():
             test_account_window(reader, program, main_window, xserver, home)
             log("   passed")
             log("== test_recovery_offer")
-            test_recovery_offer(reader, program, home)
+            main_window = test_recovery_offer(reader, program, home)
+            log("   passed")
+            log("== test_overview")
+            test_overview(reader, program, main_window, home)
             log("   passed")
         except Exception:
             log(f"FAILED (screenshot {xserver.screenshot('accessibility')})")
