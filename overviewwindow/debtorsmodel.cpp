@@ -80,6 +80,10 @@ QVariant DebtorsModel::data(const QModelIndex &index, int role) const {
     }
     if (role != Qt::DisplayRole && role != SortRole && role != Qt::ToolTipRole) return {};
     const bool sorting = role == SortRole;
+    // An amount sorts as its haléře and reads as the account window writes it.
+    const auto money = [sorting](korvato::account::Money amount) {
+        return sorting ? QVariant(qlonglong(amount)) : QVariant(moneyText(amount));
+    };
     switch (column) {
         case kDebtor: return platform::toQString(row.debtor);
         case kIco: return platform::toQString(row.ico);
@@ -89,18 +93,10 @@ QVariant DebtorsModel::data(const QModelIndex &index, int role) const {
         case kDaysPast:
             if (sorting) return qlonglong(row.daysPastOldestDue);
             return row.oldestDue ? QString::number(row.daysPastOldestDue) : QString();
-        case kPrincipal:
-            return sorting ? QVariant(qlonglong(row.remaining.principal))
-                           : QVariant(moneyText(row.remaining.principal));
-        case kInterest:
-            return sorting ? QVariant(qlonglong(row.remaining.interest))
-                           : QVariant(moneyText(row.remaining.interest));
-        case kCosts:
-            return sorting ? QVariant(qlonglong(row.remaining.costs))
-                           : QVariant(moneyText(row.remaining.costs));
-        case kTotal:
-            return sorting ? QVariant(qlonglong(row.remaining.total))
-                           : QVariant(moneyText(row.remaining.total));
+        case kPrincipal: return money(row.remaining.principal);
+        case kInterest: return money(row.remaining.interest);
+        case kCosts: return money(row.remaining.costs);
+        case kTotal: return money(row.remaining.total);
         case kLastPayment: return dateValue(row.lastPayment, sorting);
         case kFile: return platform::toQString(row.file);
     }
