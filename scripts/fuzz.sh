@@ -6,7 +6,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+# Line tables only (-g1), as in the test builds: a crash's stack still names every line.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DKORVATO_GUI=OFF -DKORVATO_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j"$(nproc)"
 
