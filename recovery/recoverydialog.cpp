@@ -79,20 +79,16 @@ QList<int> RecoveryDialog::chosen() const {
     return rows;
 }
 
-void RecoveryDialog::openChosen() {
-    const QList<int> rows = chosen();
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        Found found = m_found.takeAt(*it);
-        m_open(found);
-    }
-    fill();
-}
+void RecoveryDialog::openChosen() { takeChosen(m_open); }
 
-void RecoveryDialog::discardChosen() {
+void RecoveryDialog::discardChosen() { takeChosen(discard); }
+
+void RecoveryDialog::takeChosen(const std::function<void(Found &)> &what) {
+    // From the bottom up, so that each place still names its copy.
     const QList<int> rows = chosen();
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         Found found = m_found.takeAt(*it);
-        discard(found);
+        what(found);
     }
     fill();
 }

@@ -25,6 +25,8 @@ public:
 private:
     void openChosen();
     void discardChosen();
+    // Takes the chosen copies out of the list, each to `what`.
+    void takeChosen(const std::function<void(Found &)> &what);
     QList<int> chosen() const;
     void fill();
 

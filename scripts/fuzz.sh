@@ -53,7 +53,8 @@ drain() {
     names=""
 }
 for target in build/fuzz/tests/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+    # Programs only: the build keeps folders of its own (moc's) beside them.
+    [ -f "$target" ] && [ -x "$target" ] || continue
     run "$target" &
     pids="$pids $!"
     names="$names $(basename "$target")"
