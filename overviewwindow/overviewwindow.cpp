@@ -25,10 +25,13 @@
 #include "core/account/statementformat.h"
 #include "core/overview/overviewformat.h"
 #include "overviewwindow/debtorsmodel.h"
+#include "overviewwindow/overviewprint.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "platform/printpreview.h"
 #include "platform/qtext.h"
 #include "platform/statutoryrates.h"
 #include "widgets/datefield.h"
@@ -264,6 +267,10 @@ void OverviewWindow::buildMenus() {
     command("mnuPrehledSlozka", u"Změnit &složku..."_s, QKeySequence(), [this] { chooseFolder(); });
     command("mnuPrehledObnovit", u"&Přepočítat"_s, QKeySequence(Qt::Key_F5), [this] { refresh(); });
     command("mnuPrehledCsv", u"&Export CSV..."_s, QKeySequence(), [this] { exportCsv(); });
+    command("mnuPrehledTisk", u"&Tisk..."_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { printOnPrinter(); });
+    command("mnuPrehledPdf", u"Uložit jako PD&F..."_s, QKeySequence(), [this] { saveAsPdf(); });
+    command("mnuPrehledNahled", u"Náhle&d tisku..."_s, QKeySequence(), [this] { showPreview(); });
     file->addSeparator();
     command("mnuPrehledZavrit", u"&Zavřít"_s, QKeySequence(Qt::CTRL | Qt::Key_W),
             [this] { close(); });
@@ -429,6 +436,67 @@ void OverviewWindow::exportCsv() {
             this, kTitle,
             {u"Export do souboru %1 se nezdařil."_s.arg(QDir::toNativeSeparators(path)), error},
             platform::MessageIcon::Warning);
+    }
+}
+
+bool OverviewWindow::printable() {
+    if (overview()) return true;
+    platform::MessageBox::show(
+        this, kTitle, {u"Přehled nelze vytisknout, dokud není spočítán."_s, m_status->text()},
+        platform::MessageIcon::Warning);
+    return false;
+}
+
+bool OverviewWindow::printOn(platform::Printer &printer) {
+    std::vector<int> rows;
+    for (int row = 0; row < m_sorted->rowCount(); ++row) {
+        rows.push_back(m_sorted->mapToSource(m_sorted->index(row, 0)).row());
+    }
+    std::unique_ptr<platform::TextDocument> document = printer.beginText(kOverviewDocumentName);
+    return document && printOverview(*document, *m_model, rows,
+                                     {QDir::toNativeSeparators(m_folder), m_filter->text()});
+}
+
+void OverviewWindow::printOnPrinter() {
+    if (!printable()) return;
+    if (!printOn(platform::defaultPrinter())) {
+        platform::MessageBox::show(
+            this, kTitle,
+            {u"Přehled se nepodařilo vytisknout: tiskárna není k dispozici nebo tisk odmítla."_s,
+             u"Přehled můžete uložit jako PDF."_s},
+            platform::MessageIcon::Warning);
+    }
+}
+
+void OverviewWindow::saveAsPdf() {
+    if (!printable()) return;
+    platform::SaveFileQuestion question;
+    question.caption = u"Uložit přehled jako PDF"_s;
+    question.proposedPath = m_folder + u"/prehled.pdf"_s;
+    question.filter = u"Dokumenty PDF (*.pdf)"_s;
+    question.defaultSuffix = u"pdf"_s;
+    const QString path = platform::askSaveFileName(this, question);
+    if (path.isEmpty()) return;
+    platform::PdfPrinter pdf(path);
+    if (!printOn(pdf)) {
+        platform::MessageBox::show(
+            this, kTitle,
+            {u"PDF se nepodařilo uložit do souboru %1."_s.arg(QDir::toNativeSeparators(path)),
+             pdf.errorString()},
+            platform::MessageIcon::Warning);
+    }
+}
+
+void OverviewWindow::showPreview() {
+    if (!printable()) return;
+    QString error;
+    const bool shown = platform::showPrintPreview(
+        this, kOverviewDocumentName,
+        [this](platform::Printer &printer) { return printOn(printer); },
+        [this](QWidget &) { return printOn(platform::defaultPrinter()); }, &error);
+    if (!shown) {
+        platform::MessageBox::show(this, kTitle, {u"Náhled tisku nelze ukázat."_s, error},
+                                   platform::MessageIcon::Warning);
     }
 }
 

@@ -15,6 +15,10 @@ class QProgressBar;
 class QSortFilterProxyModel;
 class QTableView;
 
+namespace platform {
+class Printer;
+}
+
 namespace widgets {
 class DateField;
 }
@@ -58,6 +62,12 @@ private:
     void openSelected();
     void chooseFolder();
     void exportCsv();
+    // The debtors the table shows, on paper, into a PDF and in the preview.
+    bool printable();
+    bool printOn(platform::Printer &printer);
+    void printOnPrinter();
+    void saveAsPdf();
+    void showPreview();
 
     QString m_folder;
     DebtorsModel *m_model = nullptr;

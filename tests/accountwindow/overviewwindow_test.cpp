@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,9 +17,12 @@
 #include "overviewwindow/overviewwindow.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"
+#include "platform/filedialog.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
+#include "platform/printer.h"
 #include "platform/statutoryrates.h"
+#include "tests/output/recorders.h"
 #include "tests/support/guitest.h"
 
 using namespace Qt::StringLiterals;
@@ -99,8 +103,46 @@ TEST(OverviewWindowTest, EveryDebtorOfTheFolderToOneDay) {
     // The filter keeps the rows that hold its text anywhere.
     QTest::keyClicks(w->findChild<QLineEdit *>(u"txtHledat"_s), u"DLU"_s);
     EXPECT_EQ(table->model()->rowCount(), 1);
+
+    // On paper, the debtors the table shows: a page of 16 lines holds 10 below its header, so
+    // three debtors, the totals and the aging take two pages; the filter is said on each.
+    korvato::test::RecordingPrinter printer;
+    printer.pageLines = 16;
+    platform::setDefaultPrinterForTesting(&printer);
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printer.steps.contains(u"print Ke dni 13.12.2026, jen dlužníci s textem „DLU“"_s));
+    EXPECT_EQ(printer.steps.count(u"print Dlužník a.s."_s), 1);
+    EXPECT_EQ(printer.steps.filter(u"Soubor nelze použít"_s).size(), 0);
     w->findChild<QLineEdit *>(u"txtHledat"_s)->clear();
     ASSERT_EQ(table->model()->rowCount(), 3);
+    printer.steps.clear();
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    platform::setDefaultPrinterForTesting(nullptr);
+    EXPECT_EQ(printer.steps.count(u"print Ke dni 13.12.2026"_s), 2);
+    const qsizetype second = printer.steps.indexOf(u"new page"_s);
+    ASSERT_GT(second, 0);
+    EXPECT_LT(printer.steps.indexOf(u"print strana 1 z 2"_s), second);
+    EXPECT_EQ(printer.steps.filter(u"print Soubor nelze použít: řádek 4, sloupec 3: "_s).size(), 1);
+    // The totals of the two usable debtors, then their principal by its age.
+    const qsizetype totals = printer.steps.indexOf(u"print Celkem (dlužníků: 2)"_s);
+    EXPECT_EQ(printer.steps.mid(totals, 9),
+              (QStringList{u"print Celkem (dlužníků: 2)"_s, u"tab 65"_s, u"print 19\u00A0447,17"_s,
+                           u"tab 79"_s, u"print 5\u00A0872,46"_s, u"tab 93"_s, u"print 900,00"_s,
+                           u"tab 106"_s, u"print 26\u00A0219,63"_s}));
+    EXPECT_GT(printer.steps.indexOf(u"print 19\u00A0447,17 Kč"_s), second);
+    EXPECT_EQ(printer.steps.last(), u"end"_s);
+
+    // The same into a PDF file.
+    const QString pdfPath = korvato::test::tempDir() + u"/prehled.pdf"_s;
+    QFile::remove(pdfPath);
+    platform::setSaveFileAnswerForTesting(
+        [&](const platform::SaveFileQuestion &) { return pdfPath; });
+    w->findChild<QAction *>(u"mnuPrehledPdf"_s)->trigger();
+    platform::setSaveFileAnswerForTesting(nullptr);
+    QFile pdf(pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
 
     // Enter opens the debtor's account; saved, its row follows.
     for (int row = 0; row < 3; ++row) {
