@@ -289,8 +289,7 @@ void AccountWindow::buildLayout() {
     auto *asOfLabel = new QLabel(u"Ke &dni:"_s, client);
     m_asOf = newDateField(client);
     m_asOf->setObjectName(u"dtpKeDni"_s);
-    // Room for the widest date beside the calendar's arrow.
-    m_asOf->setMinimumWidth(m_asOf->fontMetrics().horizontalAdvance(u"30.12.2025"_s) + 48);
+    widgets::fitWidestDate(m_asOf);
     asOfLabel->setBuddy(m_asOf);
     m_asOf->setAccessibleName(u"Ke dni"_s);
     m_dueDateIsDelayDay = new QCheckBox(u"Den splatnosti je prvním dnem p&rodlení"_s, client);

@@ -181,6 +181,7 @@ void OverviewWindow::buildLayout() {
     m_asOf->setObjectName(u"dtpKeDni"_s);
     m_asOf->setAccessibleName(u"Ke dni"_s);
     m_asOf->setDate(platform::Clock::today());
+    widgets::fitWidestDate(m_asOf);
     asOfLabel->setBuddy(m_asOf);
     connect(m_asOf, &QDateEdit::dateChanged, this, &OverviewWindow::refresh);
     choiceRow->addWidget(asOfLabel);

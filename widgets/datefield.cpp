@@ -356,4 +356,9 @@ void DateField::refuse(const QString &reason) {
     emit dateRejected(reason);
 }
 
+void fitWidestDate(QDateEdit *field) {
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("30.12.2025")) +
+                           48);
+}
+
 }  // namespace widgets

@@ -99,4 +99,8 @@ private:
     bool m_movedOnByItself = false;
 };
 
+// Gives a field that stands alone in its row room for the widest date beside the calendar's
+// arrow, at every display scale and text size.
+void fitWidestDate(QDateEdit *field);
+
 }  // namespace widgets

@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +40,8 @@
 #include "mainwindow/mainwindow.h"
 #include "ordering/orderform.h"
 #include "ordering/wizard.h"
+#include "overviewwindow/overviewwindow.h"
+#include "platform/accountsettings.h"
 #include "platform/clock.h"
 #include "platform/helpviewer.h"
 #include "tests/support/guitest.h"
@@ -287,6 +290,26 @@ TEST_F(DisplayScale, AccountWindow) {
             ->setText(u"999\u00a0999\u00a0999\u00a0999,99 Kč"_s);
     }
     QApplication::processEvents();
+    expectWhole(window);
+    expectFieldShows(window->findChild<QAbstractSpinBox *>(u"dtpKeDni"_s)->findChild<QLineEdit *>(),
+                     u"30.12.2025"_s, "the date");
+}
+
+TEST_F(DisplayScale, OverviewWindow) {
+    const QString folder = korvato::test::tempDir() + u"/Pohledávky"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(platform::AccountSettings::setOverviewFolder(folder));
+    auto *window = overviewwindow::OverviewWindow::open(nullptr);
+    ASSERT_TRUE(korvato::test::waitUntil([window] { return !window->computing(); }, 20'000));
+    // The longest totals.
+    window->findChild<QLabel *>(u"lblCelkem"_s)
+        ->setText(
+            u"Celkem: jistina 999\u00a0999\u00a0999,99 Kč, úrok 999\u00a0999\u00a0999,99 Kč, "
+            u"náklady 999\u00a0999\u00a0999,99 Kč, k úhradě 999\u00a0999\u00a0999,99 Kč"_s);
+    // A text set deep in the window asks each layout above it in turn.
+    for (int level = 0; level < 4; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     expectWhole(window);
     expectFieldShows(window->findChild<QAbstractSpinBox *>(u"dtpKeDni"_s)->findChild<QLineEdit *>(),
                      u"30.12.2025"_s, "the date");
