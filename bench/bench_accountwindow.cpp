@@ -4,9 +4,11 @@
 //  - one edit: an invoice's amount typed into its cell's editor, from the Enter that commits it
 //    until the new total is painted and no update of the window is pending;
 //  - opening: the file read, the window built, shown and painted; and the file's reading alone;
-//  - peak memory: each account opened in a process of its own (VmHWM).
+//  - peak memory: each account opened in a process of its own (VmHWM); and the same of the
+//    receivables overview's window with a folder of 1 000 accounts against an empty folder.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -21,10 +23,14 @@
 #include <vector>
 
 #include "accountwindow/accountwindow.h"
+#include "bench/overviewfolder.h"
 #include "bench/windowaccount.h"
 #include "core/account/accountfile.h"
+#include "overviewwindow/overviewwindow.h"
 #include "platform/accountreading.h"
+#include "platform/accountsettings.h"
 #include "platform/heap.h"
+#include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/regional.h"
 #include "platform/settingsstore.h"
@@ -203,6 +209,25 @@ int main(int argc, char **argv) {
         return 0;
     }
 
+    // A child process: the overview of a folder computed and shown, and its peak memory.
+    if (argc == 3 && QByteArray(argv[1]) == "overview-memory") {
+        platform::setHelpFileForTesting(QStringLiteral(KORVATO_PROGRAM_DIR "/korvato.html"));
+        if (!platform::AccountSettings::setOverviewFolder(QString::fromLocal8Bit(argv[2]))) {
+            return 1;
+        }
+        auto *window = overviewwindow::OverviewWindow::open(nullptr);
+        if (!QTest::qWaitForWindowExposed(window)) return 1;
+        QElapsedTimer waited;
+        waited.start();
+        while (window->computing() || !window->overview()) {
+            if (waited.elapsed() > 600'000) return 1;
+            QTest::qWait(5);
+        }
+        QApplication::processEvents();
+        std::printf("%ld %zu\n", peakKiB(), window->overview()->rows.size());
+        return 0;
+    }
+
     const QString empty = writeAccount(temp.path(), 0);
     const QString small = writeAccount(temp.path(), 10);
     const QString large = writeAccount(temp.path(), 10'000);
@@ -255,5 +280,33 @@ int main(int argc, char **argv) {
     std::printf("peak memory, empty account                      %10.1f MiB\n", memoryEmpty / 1024);
     std::printf("peak memory, 10 000 invoices                    %10.1f MiB  ratio %.2fx\n",
                 memoryLarge / 1024, memoryLarge / memoryEmpty);
+
+    // The overview's window, an empty folder against 1 000 accounts of 10 invoices and 30
+    // payments each.
+    const QString emptyFolder = temp.path() + QStringLiteral("/prazdna");
+    const QString fullFolder = temp.path() + QStringLiteral("/ucty");
+    if (!QDir().mkpath(emptyFolder) || !QDir().mkpath(fullFolder)) return 1;
+    bench::writeOverviewFolder(fullFolder.toStdString());
+    auto overviewPeak = [&](const QString &folder, std::size_t rows) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("overview-memory"), folder});
+        child.waitForFinished(600'000);
+        const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+        if (answer.size() != 2 || answer[1].toULongLong() != rows) return -1.0;
+        return answer[0].toDouble();
+    };
+    const double overviewEmpty = overviewPeak(emptyFolder, 0);
+    const double overviewFull = overviewPeak(fullFolder, bench::kFiles);
+    if (overviewEmpty <= 0 || overviewFull <= 0) {
+        std::fprintf(stderr, "the overview's window did not show its folder\n");
+        return 1;
+    }
+    std::printf("peak memory, overview of an empty folder        %10.1f MiB\n",
+                overviewEmpty / 1024);
+    std::printf(
+        "peak memory, overview of 1 000 accounts         %10.1f MiB  ratio %.2fx "
+        "(at most 1.5x)\n",
+        overviewFull / 1024, overviewFull / overviewEmpty);
     return 0;
 }

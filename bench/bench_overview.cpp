@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/overviewfolder.h"
 #include "core/account/accountfile.h"
 #include "core/account/accountfilequick.h"
 #include "core/overview/overview.h"
@@ -33,8 +34,8 @@ namespace ov = korvato::overview;
 
 namespace {
 
-constexpr int kFiles = 1'000;
-constexpr int kInvoicesPerFile = 10;
+using bench::kFiles;
+using bench::kInvoicesPerFile;
 constexpr Date kAsOf{year{2025}, December, day{31}};
 
 RateTable shippedRates() {
@@ -47,41 +48,6 @@ RateTable shippedRates() {
         std::exit(1);
     }
     return std::move(*result.table);
-}
-
-// The invoices of file `file` with their payments, added to `account`: due through 2024, every
-// third at the statutory rate and the rest at 8,5 % a year, each paid in three parts naming it,
-// so that each invoice is computed alike whether its file holds 10 invoices or all 10 000.
-void addInvoices(ka::Account &account, int file) {
-    const sys_days first{Date{year{2024}, January, day{1}}};
-    for (int i = 0; i < kInvoicesPerFile; ++i) {
-        const int n = file * kInvoicesPerFile + i;
-        ka::Invoice invoice;
-        invoice.number = "FA-" + std::to_string(file + 1) + "-" + std::to_string(i + 1);
-        invoice.dueDate = Date{first + days{n % 366}};
-        invoice.amount = 100'000 + (n % 97) * 1'234;
-        if (n % 3 != 0) invoice.rate = ka::InvoiceRate{false, 8'500'000, RateUnit::PercentPerYear};
-        account.invoices.push_back(invoice);
-        for (int p = 0; p < 3; ++p) {
-            ka::Payment payment;
-            payment.date = Date{first + days{n % 366 + 30 * (p + 1)}};
-            payment.amount = 20'000;
-            payment.invoice = invoice.number;
-            account.payments.push_back(payment);
-        }
-    }
-}
-
-ka::Account accountOf(const std::string &debtor) {
-    ka::Account account;
-    account.creditor.name = "Dodavatel s.r.o.";
-    account.debtor.name = debtor;
-    account.asOf = Date{year{2025}, June, day{30}};
-    return account;
-}
-
-void write(const fs::path &path, const ka::Account &account) {
-    std::ofstream(path, std::ios::binary) << ka::writeAccountFile(account);
 }
 
 struct Timed {
@@ -123,16 +89,9 @@ int main(int argc, char **argv) {
     const fs::path folder = root / "ucty", single = root / "jeden";
     fs::create_directories(folder);
     fs::create_directories(single);
-    ka::Account all = accountOf("Odběratel a.s.");
-    for (int file = 0; file < kFiles; ++file) {
-        ka::Account account = accountOf("Odběratel " + std::to_string(file + 1) + " s.r.o.");
-        addInvoices(account, file);
-        addInvoices(all, file);
-        char name[32];
-        std::snprintf(name, sizeof name, "ucet-%04d.korvato", file + 1);
-        write(folder / name, account);
-    }
-    write(single / "vse.korvato", all);
+    ka::Account all = bench::accountOf("Odběratel a.s.");
+    bench::writeOverviewFolder(folder, &all);
+    bench::writeAccount(single / "vse.korvato", all);
 
     const RateTable rates = shippedRates();
     ov::OverviewRequest request;
