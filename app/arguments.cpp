@@ -5,6 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <span>
+
+#include "core/account/accountfilevalues.h"
 
 namespace cli {
 
@@ -66,6 +69,8 @@ constexpr std::string_view kAddPayments = "--add-payments";
 constexpr std::string_view kDryRun = "--dry-run";
 constexpr std::string_view kOverview = "--overview";
 constexpr std::string_view kAsOf = "--ke-dni";
+constexpr std::string_view kLetters = "--letters";
+constexpr std::string_view kMinimum = "--od";
 
 // The options that take a value, and the command each belongs to.
 struct ValueOption {
@@ -96,7 +101,26 @@ bool isCommandOption(std::string_view argument) {
     }
     return argument == kHelp || argument == "-h" || argument == kAddPayments ||
            argument.starts_with(std::string(kAddPayments) + "=") || argument == kOverview ||
-           argument.starts_with(std::string(kOverview) + "=");
+           argument.starts_with(std::string(kOverview) + "=") || argument == kLetters ||
+           argument.starts_with(std::string(kLetters) + "=");
+}
+
+// What the option's value is, for the sentence that says it is missing: "za --dni chybí počet
+// dní". The output of --letters is a folder.
+std::string_view valueName(std::string_view option, std::string_view command = {}) {
+    if ((option == kOutput || option == kOutputShort) && command == kLetters) {
+        return "cílová složka";
+    }
+    if (option == kFormat) return "formát";
+    if (option == kKind) return "druh výzvy";
+    if (option == kDays) return "počet dní";
+    if (option == kPlace) return "místo";
+    if (option == kSymbol) return "variabilní symbol";
+    if (option == kDate) return "datum";
+    if (option == kAsOf) return "den";
+    if (option == kMinimum) return "částka";
+    if (option == kOverview || option == kLetters) return "složka";
+    return "soubor";
 }
 
 // Whether the option is among the arguments, alone or with "=" and its value.
@@ -234,14 +258,8 @@ Invocation parseCommand(const std::vector<std::string> &arguments) {
         }
         if (!value) {
             if (i + 1 == arguments.size()) {
-                return wrong("za " + std::string(option) +
-                             (option == kFormat   ? " chybí formát"
-                              : option == kKind   ? " chybí druh výzvy"
-                              : option == kDays   ? " chybí počet dní"
-                              : option == kPlace  ? " chybí místo"
-                              : option == kSymbol ? " chybí variabilní symbol"
-                              : option == kDate   ? " chybí datum"
-                                                  : " chybí soubor"));
+                return wrong("za " + std::string(option) + " chybí " +
+                             std::string(valueName(option)));
             }
             value = arguments[++i];
         }
@@ -315,40 +333,78 @@ Invocation parseAddPayments(const std::vector<std::string> &arguments) {
     return invocation;
 }
 
+// The day every account of a folder is computed to; the problem when the value is none.
+std::optional<std::string> takeAsOf(Invocation &invocation, const std::string &value) {
+    invocation.asOf = isoDate(value);
+    if (invocation.asOf) return std::nullopt;
+    return "den „" + value + "“ není platné datum ve tvaru RRRR-MM-DD";
+}
+
+// The least amount owed, in Kč as people write it on a command line: "5000", "5000.50" or
+// "5000,50"; nothing before the figure and no blanks, which a shell would take apart.
+std::optional<std::string> takeMinimum(Invocation &invocation, const std::string &value) {
+    std::string text = value;
+    if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+    const korvato::account::filevalues::Decimal read =
+        korvato::account::filevalues::readDecimal(text, 2, false);
+    using korvato::account::filevalues::DecimalProblem;
+    if (read.problem == DecimalProblem::None && read.scaled <= korvato::account::kMaxAmount) {
+        invocation.minimum = read.scaled;
+        return std::nullopt;
+    }
+    const std::string why =
+        read.problem == DecimalProblem::Negative          ? "nesmí být záporná"
+        : read.problem == DecimalProblem::TooManyDecimals ? "smí mít nejvýše dvě desetinná místa"
+        : read.problem == DecimalProblem::Syntax ? "není číslo; pište například 5000 nebo 5000,50"
+                                                 : "smí být nejvýše 999999999999,99";
+    return "částka „" + value + "“ za " + std::string(kMinimum) + " " + why;
+}
+
+// Reads arguments[i] as one of the `command`'s options and its value: after "=", or the next
+// argument, which `i` then passes. The problem when the argument is none of them, or its value
+// is missing, or empty where it names a folder or a file.
+std::optional<std::string> readOption(const std::vector<std::string> &arguments, std::size_t &i,
+                                      std::string_view command,
+                                      std::span<const std::string_view> options, Option &read) {
+    read = optionOf(arguments[i]);
+    if (std::find(options.begin(), options.end(), read.name) == options.end()) {
+        return "neznámý argument „" + arguments[i] + "“";
+    }
+    const std::string missing =
+        "za " + std::string(read.name) + " chybí " + std::string(valueName(read.name, command));
+    if (!read.value) {
+        if (i + 1 == arguments.size()) return missing;
+        read.value = arguments[++i];
+    }
+    const bool names = read.name == command || read.name == kOutput || read.name == kOutputShort;
+    if (names && read.value->empty()) return missing;
+    return std::nullopt;
+}
+
 // --overview SLOZKA [--ke-dni RRRR-MM-DD] [--format text|csv|json]; a Wrong invocation for
 // anything the command does not take.
 Invocation parseOverview(const std::vector<std::string> &arguments) {
+    static constexpr std::string_view kTaken[] = {kOverview, kAsOf, kFormat};
     Invocation invocation;
     invocation.kind = Invocation::Kind::Overview;
     std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        Option read = optionOf(argument);
-        const std::string_view option = read.name;
-        std::optional<std::string> &value = read.value;
-        if (option != kOverview && option != kAsOf && option != kFormat) {
-            return wrong("neznámý argument „" + argument + "“");
+        Option read;
+        if (std::optional<std::string> problem =
+                readOption(arguments, i, kOverview, kTaken, read)) {
+            return wrong(std::move(*problem));
         }
+        const std::string_view option = read.name;
+        const std::optional<std::string> &value = read.value;
         if (std::find(seen.begin(), seen.end(), option) != seen.end()) {
             return wrong(std::string(option) + " je uvedeno dvakrát");
         }
         seen.push_back(option);
-        if (!value) {
-            if (i + 1 == arguments.size()) {
-                return wrong("za " + std::string(option) +
-                             (option == kOverview ? " chybí složka"
-                              : option == kAsOf   ? " chybí den"
-                                                  : " chybí formát"));
-            }
-            value = arguments[++i];
-        }
         if (option == kOverview) {
-            if (value->empty()) return wrong("za " + std::string(kOverview) + " chybí složka");
             invocation.file = *value;
         } else if (option == kAsOf) {
-            invocation.asOf = isoDate(*value);
-            if (!invocation.asOf) {
-                return wrong("den „" + *value + "“ není platné datum ve tvaru RRRR-MM-DD");
+            if (std::optional<std::string> problem = takeAsOf(invocation, *value)) {
+                return wrong(std::move(*problem));
             }
         } else {
             const std::optional<korvato::account::StatementFormat> format =
@@ -357,6 +413,46 @@ Invocation parseOverview(const std::vector<std::string> &arguments) {
                 return wrong("neznámý formát „" + *value + "“; formáty jsou text, csv a json");
             invocation.format = *format;
         }
+    }
+    return invocation;
+}
+
+// --letters SLOZKA -o CILOVA_SLOZKA [--druh vyzva|predzalobni] [--dni N] [--ke-dni RRRR-MM-DD]
+// [--od CASTKA] [--misto MISTO] [--datum RRRR-MM-DD]: the options of --letter that fit many
+// letters, those of --overview that choose the accounts; a Wrong invocation for anything else.
+Invocation parseLetters(const std::vector<std::string> &arguments) {
+    static constexpr std::string_view kTaken[] = {kLetters, kOutput, kOutputShort, kKind,   kDays,
+                                                  kPlace,   kDate,   kAsOf,        kMinimum};
+    Invocation invocation;
+    invocation.kind = Invocation::Kind::Letters;
+    std::vector<std::string_view> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        Option read;
+        std::optional<std::string> problem = readOption(arguments, i, kLetters, kTaken, read);
+        if (problem) return wrong(std::move(*problem));
+        const std::string_view option = read.name;
+        const std::string &value = *read.value;
+        if (option == kLetters || option == kAsOf || option == kMinimum) {
+            if (std::find(seen.begin(), seen.end(), option) != seen.end()) {
+                return wrong(std::string(option) + " je uvedeno dvakrát");
+            }
+            seen.push_back(option);
+            if (option == kLetters) {
+                invocation.file = value;
+            } else {
+                problem =
+                    option == kAsOf ? takeAsOf(invocation, value) : takeMinimum(invocation, value);
+            }
+        } else {
+            // The options of --letter, read as it reads them.
+            problem = take(invocation, option, value, seen);
+        }
+        if (problem) return wrong(std::move(*problem));
+    }
+    // "--misto --letters" names a place, not the command's folder.
+    if (invocation.file.empty()) return wrong(std::string(kLetters) + " potřebuje SLOŽKA");
+    if (invocation.output.empty()) {
+        return wrong(std::string(kLetters) + " potřebuje -o CÍLOVÁ_SLOŽKA");
     }
     return invocation;
 }
@@ -385,7 +481,12 @@ Invocation parseArguments(const std::vector<std::string> &arguments) {
                              " SOUBOR");
             }
             if (argument == kAsOf || argument.starts_with(std::string(kAsOf) + "=")) {
-                return wrong(std::string(kAsOf) + " patří k " + std::string(kOverview) + " SLOŽKA");
+                return wrong(std::string(kAsOf) + " patří k " + std::string(kOverview) +
+                             " SLOŽKA nebo " + std::string(kLetters) + " SLOŽKA");
+            }
+            if (argument == kMinimum || argument.starts_with(std::string(kMinimum) + "=")) {
+                return wrong(std::string(kMinimum) + " patří k " + std::string(kLetters) +
+                             " SLOŽKA");
             }
             const QtOption known = qtOption(argument);
             if (known == QtOption::None) return wrong("neznámý argument „" + argument + "“");
@@ -398,6 +499,14 @@ Invocation parseArguments(const std::vector<std::string> &arguments) {
         Invocation help;
         help.kind = Invocation::Kind::Help;
         return help;
+    }
+    if (given(arguments, kLetters)) {
+        if (given(arguments, kStatement) || given(arguments, kLetter) ||
+            given(arguments, kAddPayments) || given(arguments, kOverview)) {
+            return wrong(std::string(kLetters) +
+                         " nelze spojit s --statement, --letter, --add-payments ani --overview");
+        }
+        return parseLetters(arguments);
     }
     if (given(arguments, kOverview)) {
         if (given(arguments, kStatement) || given(arguments, kLetter) ||
@@ -437,13 +546,18 @@ std::string usageText() {
            "                            spočítá všechny účty (*.korvato) ve složce k jednomu\n"
            "                            dni (bez --ke-dni ke dnešku) a vypíše přehled\n"
            "                            pohledávek\n"
+           "  korvato --letters SLOŽKA -o CÍLOVÁ_SLOŽKA [--druh vyzva|predzalobni] [--dni 7]\n"
+           "          [--ke-dni RRRR-MM-DD] [--od ČÁSTKA] [--misto MÍSTO] [--datum RRRR-MM-DD]\n"
+           "                            zapíše do cílové složky výzvu k úhradě (PDF) každému\n"
+           "                            dlužníkovi ze složky, který dluží (s --od aspoň\n"
+           "                            ČÁSTKA Kč); existující soubory nepřepíše\n"
            "  korvato --update-rates [--from REPO.txt [--from DISKONT.txt]]\n"
            "          [--complete-up-to RRRR-MM-DD]\n"
            "                            doplní sazby ČNB stažením, nebo ze souborů\n"
            "  korvato --help            vypíše tento návod\n"
            "Návratový kód: 0 vyúčtování vypsáno, výzva zapsána, úhrady přidány nebo přehled "
-           "vypsán, 1 soubor nelze přečíst nebo zapsat, účet nelze spočítat (přehled přesto "
-           "vypíše ostatní účty) nebo výpis k účtu nepatří, 2 chybně zadaný příkaz.\n";
+           "vypsán, 1 soubor nelze přečíst nebo zapsat, účet nelze spočítat (přehled a výzvy "
+           "přesto zpracují ostatní účty) nebo výpis k účtu nepatří, 2 chybně zadaný příkaz.\n";
 }
 
 }  // namespace cli

@@ -25,6 +25,7 @@ struct Invocation {
         Letter,       // --letter FILE... -o OUT.pdf [--druh vyzva|predzalobni] [...]
         AddPayments,  // --add-payments ACCOUNT STATEMENT... [--dry-run] [--format text|json]
         Overview,     // --overview FOLDER [--ke-dni DAY] [--format text|csv|json]
+        Letters,      // --letters FOLDER -o TARGET_FOLDER [--druh ...] [--od AMOUNT] [...]
         Wrong,        // a command given wrongly: the problem and the usage on stderr
     };
     Kind kind = Kind::Windows;
@@ -41,7 +42,10 @@ struct Invocation {
     // AddPayments: the account is `file`, the statements `moreFiles`; a dry run writes nothing.
     bool dryRun = false;
     // Overview: the folder is `file`; the day every account is computed to, none for today.
+    // Letters: the same, the letters' folder `output`, and the least total owed that gets a
+    // letter, none for any.
     std::optional<korvato::Date> asOf;
+    std::optional<korvato::account::Money> minimum;
     std::string problem;  // Wrong: what is wrong, in Czech
 };
 

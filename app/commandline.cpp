@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/addpayments.h"
+#include "app/letters.h"
 #include "app/overview.h"
 #include "core/account/account.h"
 #include "core/account/accountfile.h"
@@ -236,14 +237,16 @@ std::optional<int> runCommandLine(int argc, char **argv) {
         case Invocation::Kind::Statement:
         case Invocation::Kind::AddPayments:
         case Invocation::Kind::Overview: break;
-        case Invocation::Kind::Letter: {
+        case Invocation::Kind::Letter:
+        case Invocation::Kind::Letters: {
             keepQtQuiet();
             // The letter's page needs fonts and a paint device, which need a GUI application;
             // the offscreen platform gives them without a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
             QGuiApplication application(argc, argv);
             QGuiApplication::setApplicationName(QStringLiteral("Korvato"));
-            return runLetter(invocation);
+            return invocation.kind == Invocation::Kind::Letter ? runLetter(invocation)
+                                                               : runLetters(invocation);
         }
     }
     // The rate table lies beside the help, found from the program's own folder; the user's
@@ -272,8 +275,8 @@ std::optional<std::string> noDisplayProblem() {
         return std::nullopt;
     }
     return "okna programu nelze otevřít: není nastaven displej (proměnná DISPLAY ani "
-           "WAYLAND_DISPLAY); bez okna pracují příkazy --statement, --letter, --add-payments, "
-           "--overview a --update-rates (korvato --help)";
+           "WAYLAND_DISPLAY); bez okna pracují příkazy --statement, --letter, --letters, "
+           "--add-payments, --overview a --update-rates (korvato --help)";
 }
 
 QStringList filesToOpen(const QStringList &arguments) {

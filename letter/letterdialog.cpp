@@ -47,13 +47,7 @@ QLineEdit *lineEdit(const char *name, const std::string &text) {
 
 }  // namespace
 
-LetterDialog::LetterDialog(const korvato::account::Account &account,
-                           const korvato::account::Statement &statement, QWidget *parent)
-    : QDialog(parent), m_account(account), m_statement(statement) {
-    setObjectName(QStringLiteral("frmVyzva"));
-    setWindowTitle(QStringLiteral("Výzva k úhradě"));
-    auto *form = new QFormLayout;
-
+LetterOptionsFields::LetterOptionsFields(QFormLayout *form, QWidget *dialog) : QObject(dialog) {
     m_demand = new QRadioButton(QStringLiteral("&Výzva k úhradě"));
     m_demand->setObjectName(QStringLiteral("optVyzva"));
     m_demand->setChecked(true);
@@ -80,6 +74,8 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
 
     m_place = new QLineEdit;
     m_place->setObjectName(QStringLiteral("txtMisto"));
+    // Room for a place name in the font's own measure, so that it grows with the font.
+    m_place->setMinimumWidth(dialog->fontMetrics().averageCharWidth() * 32);
     form->addRow(QStringLiteral("&Místo:"), m_place);
     // The kit's field: a whole date typed or pasted is the date typed.
     m_date = new widgets::DateField(nullptr);
@@ -87,6 +83,46 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     m_date->setObjectName(QStringLiteral("dtDatum"));
     m_date->setCalendarPopup(true);
     form->addRow(QStringLiteral("&Datum:"), m_date);
+
+    const auto changedNow = [this] {
+        showPayBy();
+        emit changed();
+    };
+    connect(m_place, &QLineEdit::textChanged, this, changedNow);
+    connect(m_days, &QSpinBox::valueChanged, this, changedNow);
+    connect(m_date, &QDateEdit::dateChanged, this, changedNow);
+    connect(m_demand, &QRadioButton::toggled, this, changedNow);
+    showPayBy();
+}
+
+korvato::letter::LetterOptions LetterOptionsFields::options() const {
+    korvato::letter::LetterOptions options;
+    options.kind = m_preAction->isChecked() ? LetterKind::PreAction : LetterKind::Demand;
+    options.daysToPay = m_days->value();
+    options.place = m_place->text().trimmed().toStdString();
+    options.date = toDate(m_date->date());
+    return options;
+}
+
+void LetterOptionsFields::setEnabled(bool enabled) {
+    for (QWidget *control : std::initializer_list<QWidget *>{m_demand, m_preAction, m_days, m_payBy,
+                                                             m_place, m_date}) {
+        control->setEnabled(enabled);
+    }
+}
+
+void LetterOptionsFields::showPayBy() {
+    const korvato::Date payBy = korvato::letter::payByDate(options());
+    m_payBy->setText(QStringLiteral("do ") + platform::formatShortDate(platform::toQDate(payBy)));
+}
+
+LetterDialog::LetterDialog(const korvato::account::Account &account,
+                           const korvato::account::Statement &statement, QWidget *parent)
+    : QDialog(parent), m_account(account), m_statement(statement) {
+    setObjectName(QStringLiteral("frmVyzva"));
+    setWindowTitle(QStringLiteral("Výzva k úhradě"));
+    auto *form = new QFormLayout;
+    m_fields = new LetterOptionsFields(form, this);
 
     m_symbol = new QLineEdit;
     m_symbol->setObjectName(QStringLiteral("txtVs"));
@@ -141,29 +177,20 @@ LetterDialog::LetterDialog(const korvato::account::Account &account,
     layout->addWidget(m_creditorBox);
     layout->addWidget(m_state);
     layout->addWidget(buttons);
-    // Room for a place name or an address in the fields, in the font's own measure, so that
-    // it grows with the font; the layout gives the dialog the rest.
-    m_place->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
     // The note wraps; the dialog's layout does not ask a wrapped label for its height, so the
     // note keeps the three lines its longest text takes.
     m_state->setMinimumHeight(fontMetrics().lineSpacing() * 3);
 
     for (QLineEdit *edit :
-         {m_place, m_symbol, m_creditorName, m_creditorAddress, m_creditorIco, m_creditorAccount}) {
+         {m_symbol, m_creditorName, m_creditorAddress, m_creditorIco, m_creditorAccount}) {
         connect(edit, &QLineEdit::textChanged, this, &LetterDialog::refresh);
     }
-    connect(m_days, &QSpinBox::valueChanged, this, &LetterDialog::refresh);
-    connect(m_date, &QDateEdit::dateChanged, this, &LetterDialog::refresh);
-    connect(m_demand, &QRadioButton::toggled, this, &LetterDialog::refresh);
+    connect(m_fields, &LetterOptionsFields::changed, this, &LetterDialog::refresh);
     refresh();
 }
 
 korvato::letter::LetterOptions LetterDialog::options() const {
-    korvato::letter::LetterOptions options;
-    options.kind = m_preAction->isChecked() ? LetterKind::PreAction : LetterKind::Demand;
-    options.daysToPay = m_days->value();
-    options.place = m_place->text().trimmed().toStdString();
-    options.date = toDate(m_date->date());
+    korvato::letter::LetterOptions options = m_fields->options();
     options.variableSymbol = m_symbol->text().trimmed().toStdString();
     return options;
 }
@@ -187,8 +214,6 @@ std::optional<korvato::letter::Letter> LetterDialog::letter(QString &problem) co
 }
 
 void LetterDialog::refresh() {
-    const korvato::Date payBy = korvato::letter::payByDate(options());
-    m_payBy->setText(QStringLiteral("do ") + platform::formatShortDate(platform::toQDate(payBy)));
     QString problem;
     const std::optional<korvato::letter::Letter> made = letter(problem);
     QStringList lines;

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,35 @@ class QRadioButton;
 class QSpinBox;
 
 namespace letter {
+
+// What every demand letter asks, one or many: its kind, the days to pay with the day they give,
+// the place and the date (today to begin with), as rows added to a dialog's form, each with its
+// access key (V, P, L, M, D).
+class LetterOptionsFields : public QObject {
+    Q_OBJECT
+
+public:
+    LetterOptionsFields(QFormLayout *form, QWidget *dialog);
+
+    // The kind, the days, the place and the date chosen; no variable symbol.
+    korvato::letter::LetterOptions options() const;
+    QDateEdit *dateField() const { return m_date; }
+    void setEnabled(bool enabled);
+
+signals:
+    // Any of them changed; the day to pay by is shown anew already.
+    void changed();
+
+private:
+    void showPayBy();
+
+    QRadioButton *m_demand = nullptr;
+    QRadioButton *m_preAction = nullptr;
+    QSpinBox *m_days = nullptr;
+    QLabel *m_payBy = nullptr;
+    QLineEdit *m_place = nullptr;
+    QDateEdit *m_date = nullptr;
+};
 
 // "frmVyzva": what the letter asks before it is shown: its kind, the days to pay with the date
 // they give, the place and date, the variable symbol, and the creditor's details where the
@@ -49,12 +79,7 @@ private:
 
     korvato::account::Account m_account;
     korvato::account::Statement m_statement;
-    QRadioButton *m_demand = nullptr;
-    QRadioButton *m_preAction = nullptr;
-    QSpinBox *m_days = nullptr;
-    QLabel *m_payBy = nullptr;
-    QLineEdit *m_place = nullptr;
-    QDateEdit *m_date = nullptr;
+    LetterOptionsFields *m_fields = nullptr;
     QLineEdit *m_symbol = nullptr;
     QGroupBox *m_creditorBox = nullptr;
     QLineEdit *m_creditorName = nullptr;

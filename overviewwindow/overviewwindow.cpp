@@ -25,7 +25,9 @@
 #include "core/account/statementformat.h"
 #include "core/overview/overviewformat.h"
 #include "overviewwindow/debtorsmodel.h"
+#include "overviewwindow/letterbatchdialog.h"
 #include "overviewwindow/overviewprint.h"
+#include "overviewwindow/progressposter.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"
 #include "platform/filedialog.h"
@@ -263,6 +265,7 @@ void OverviewWindow::buildMenus() {
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
+        return action;
     };
     command("mnuPrehledOtevrit", u"&Otevřít účet"_s, QKeySequence(), [this] { openSelected(); });
     command("mnuPrehledSlozka", u"Změnit &složku..."_s, QKeySequence(), [this] { chooseFolder(); });
@@ -272,6 +275,9 @@ void OverviewWindow::buildMenus() {
             [this] { printOnPrinter(); });
     command("mnuPrehledPdf", u"Uložit jako PD&F..."_s, QKeySequence(), [this] { saveAsPdf(); });
     command("mnuPrehledNahled", u"Náhle&d tisku..."_s, QKeySequence(), [this] { showPreview(); });
+    m_letters = command("mnuPrehledVyzvy", u"&Výzvy k úhradě..."_s, QKeySequence(),
+                        [this] { writeLetters(); });
+    m_letters->setEnabled(false);
     file->addSeparator();
     command("mnuPrehledZavrit", u"&Zavřít"_s, QKeySequence(Qt::CTRL | Qt::Key_W),
             [this] { close(); });
@@ -305,42 +311,31 @@ void OverviewWindow::refresh() {
     const std::filesystem::path folder = m_folder.toStdString();
     // A computation under way gives way: it stops after its files under way, and what it
     // would post is not this generation's.
-    m_worker =
-        std::jthread([this, generation, folder, request, table](std::stop_token stop) mutable {
-            request.rates = table.get();
-            const ov::FolderListing listing = ov::listAccountFiles(folder);
-            if (listing.problem) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, problem = platform::toQString(*listing.problem)] {
-                        if (generation == m_generation) showOverview(nullptr, problem);
-                    },
-                    Qt::QueuedConnection);
-                return;
-            }
-            int shownPercent = -1;
-            const auto progress = [&](std::size_t done, std::size_t total) {
-                const int percent = total == 0 ? 100 : int(done * 100 / total);
-                if (percent == shownPercent) return;
-                shownPercent = percent;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, percent] {
-                        if (generation == m_generation) m_progress->setValue(percent);
-                    },
-                    Qt::QueuedConnection);
-            };
-            std::optional<ov::Overview> computed =
-                ov::computeOverview(listing.files, request, stop, progress);
-            if (!computed) return;
-            auto shared = std::make_shared<const ov::Overview>(std::move(*computed));
+    m_worker = std::jthread([this, generation, folder, request,
+                             table](std::stop_token stop) mutable {
+        request.rates = table.get();
+        const ov::FolderListing listing = ov::listAccountFiles(folder);
+        if (listing.problem) {
             QMetaObject::invokeMethod(
                 this,
-                [this, generation, shared] {
-                    if (generation == m_generation) showOverview(shared, {});
+                [this, generation, problem = platform::toQString(*listing.problem)] {
+                    if (generation == m_generation) showOverview(nullptr, problem);
                 },
                 Qt::QueuedConnection);
-        });
+            return;
+        }
+        std::optional<ov::Overview> computed = ov::computeOverview(
+            listing.files, request, stop,
+            progressPoster(m_progress, [this, generation] { return generation == m_generation; }));
+        if (!computed) return;
+        auto shared = std::make_shared<const ov::Overview>(std::move(*computed));
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, shared] {
+                if (generation == m_generation) showOverview(shared, {});
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void OverviewWindow::showOverview(std::shared_ptr<const korvato::overview::Overview> overview,
@@ -354,6 +349,7 @@ void OverviewWindow::showOverview(std::shared_ptr<const korvato::overview::Overv
         selected.append(index.data(DebtorsModel::PathRole).toString());
     }
     m_model->setOverview(overview);
+    m_letters->setEnabled(overview != nullptr);
     if (!overview) {
         m_status->setText(problem);
         m_totals->clear();
@@ -499,6 +495,21 @@ void OverviewWindow::showPreview() {
         platform::MessageBox::show(this, kTitle, {u"Náhled tisku nelze ukázat."_s, error},
                                    platform::MessageIcon::Warning);
     }
+}
+
+void OverviewWindow::writeLetters() {
+    const ov::Overview *current = overview();
+    if (!current) return;
+    // The selected debtors, or with none selected all of them; the dialog says which.
+    std::vector<std::size_t> rows;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows()) {
+        rows.push_back(std::size_t(m_sorted->mapToSource(index).row()));
+    }
+    // The letters go beside the accounts, in a folder of their own: the folder watched for the
+    // accounts then changes once, when it is made, not with every letter.
+    auto *dialog = new LetterBatchDialog(*current, rows, m_folder + u"/Výzvy"_s, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 }  // namespace overviewwindow

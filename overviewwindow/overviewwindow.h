@@ -8,6 +8,7 @@
 
 #include "core/overview/overview.h"
 
+class QAction;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,7 @@ private:
     void printOnPrinter();
     void saveAsPdf();
     void showPreview();
+    void writeLetters();
 
     QString m_folder;
     DebtorsModel *m_model = nullptr;
@@ -82,6 +84,7 @@ private:
     AgingChart *m_chart = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_status = nullptr;
+    QAction *m_letters = nullptr;  // "Výzvy k úhradě...", while an overview is shown
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer m_refreshSoon;   // changes in the folder come in bursts: one computation for each
     QTimer m_showProgress;  // the progress bar, for a computation longer than a moment

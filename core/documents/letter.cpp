@@ -137,6 +137,18 @@ std::optional<std::string> optionsProblem(const LetterOptions &options) {
     return std::nullopt;
 }
 
+std::optional<std::string> optionsProblem(const LetterOptions &options, Date asOf) {
+    if (std::optional<std::string> problem = optionsProblem(options)) return problem;
+    // The figures are those of "ke dni": a letter dated before it would claim the interest of
+    // days that had not yet come on its date.
+    if (options.date < asOf) {
+        return "Výzva nemůže mít datum " + czechDateText(options.date) +
+               ": účet je spočítán ke dni " + czechDateText(asOf) +
+               " a výzva by žádala úrok i za dny, které ještě nenastaly.";
+    }
+    return std::nullopt;
+}
+
 Date payByDate(const LetterOptions &options) { return addDays(options.date, options.daysToPay); }
 
 std::string letterVariableSymbol(const Account &account, const LetterOptions &options) {
@@ -148,15 +160,8 @@ std::string letterVariableSymbol(const Account &account, const LetterOptions &op
 
 LetterResult composeLetter(const Account &account, const Statement &statement,
                            const LetterOptions &options) {
-    if (std::optional<std::string> problem = optionsProblem(options)) {
+    if (std::optional<std::string> problem = optionsProblem(options, account.asOf)) {
         return {std::nullopt, std::move(problem)};
-    }
-    // The figures are those of "ke dni": a letter dated before it would claim the interest of
-    // days that had not yet come on its date.
-    if (options.date < account.asOf) {
-        return {std::nullopt, "Výzva nemůže mít datum " + czechDateText(options.date) +
-                                  ": účet je spočítán ke dni " + czechDateText(account.asOf) +
-                                  " a výzva by žádala úrok i za dny, které ještě nenastaly."};
     }
     Letter letter;
     letter.title = titleOf(options.kind);

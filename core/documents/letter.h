@@ -38,6 +38,9 @@ struct LetterOptions {
 
 // Why the options cannot make a letter, in Czech; none when they can.
 std::optional<std::string> optionsProblem(const LetterOptions &options);
+// The same for an account computed to `asOf`: also a letter dated before it, whose figures would
+// claim interest for days still to come.
+std::optional<std::string> optionsProblem(const LetterOptions &options, Date asOf);
 
 // The day the debtor is asked to pay by: the letter's date and the days to pay.
 Date payByDate(const LetterOptions &options);
@@ -96,8 +99,7 @@ struct LetterResult {
 };
 
 // The letter for `account` computed into `statement` (its invoices in the account's order);
-// none, with the reason, where the options do not pass optionsProblem or date the letter before
-// "ke dni": its figures would claim interest for days still to come.
+// none, with the reason, where the options do not pass optionsProblem for the account's "ke dni".
 LetterResult composeLetter(const account::Account &account, const account::Statement &statement,
                            const LetterOptions &options);
 

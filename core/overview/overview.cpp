@@ -90,29 +90,46 @@ std::int64_t daysBetween(Date from, Date to) {
     return (std::chrono::sys_days(to) - std::chrono::sys_days(from)).count();
 }
 
-// The row's figures from the file, or its problem.
-void fillRow(Row &row, const Date asOf, const RateTable &rates, Buffer &buffer) {
+// The file read into `buffer` and computed, as computeAccountFile and each row of the overview
+// take it.
+ComputedAccount computeFile(const fs::path &path, const Date asOf, const RateTable &rates,
+                            Buffer &buffer) {
+    ComputedAccount computed;
     std::size_t size = 0;
-    if (std::optional<std::string> problem = readFile(row.path, buffer, size)) {
-        row.problem = std::move(problem);
-        return;
+    if (std::optional<std::string> problem = readFile(path, buffer, size)) {
+        computed.problem = std::move(problem);
+        return computed;
     }
     AccountFileResult read =
         readAccountFile(std::string_view(buffer.data(), size), kAccountFileReadingRoom);
     if (!read.ok()) {
-        row.problem = accountFileErrorText(*read.error);
-        return;
+        computed.problem = accountFileErrorText(*read.error);
+        return computed;
     }
-    Account &account = *read.account;
-    row.debtor = account.debtor.name;
-    row.ico = account.debtor.ico;
+    Account &account = computed.account.emplace(std::move(*read.account));
     account.asOf = asOf;
-    const StatementResult result = computeStatement(account, rates);
+    StatementResult result = computeStatement(account, rates);
     if (!result.ok()) {
-        row.problem = refusalText(account, *result.refusal);
+        computed.problem = refusalText(account, *result.refusal);
+        return computed;
+    }
+    computed.statement = std::move(result.statement);
+    return computed;
+}
+
+// The row's figures from the file, or its problem.
+void fillRow(Row &row, const Date asOf, const RateTable &rates, Buffer &buffer) {
+    ComputedAccount computed = computeFile(row.path, asOf, rates, buffer);
+    if (computed.account) {
+        row.debtor = computed.account->debtor.name;
+        row.ico = computed.account->debtor.ico;
+    }
+    if (!computed.ok()) {
+        row.problem = std::move(computed.problem);
         return;
     }
-    const Statement &statement = *result.statement;
+    const Account &account = *computed.account;
+    const Statement &statement = *computed.statement;
     row.remaining = statement.totals;
     for (std::size_t i = 0; i < statement.invoices.size(); ++i) {
         const Money principal = statement.invoices[i].principalRemaining;
@@ -171,6 +188,17 @@ std::string_view ageBandText(AgeBand band) {
         case AgeBand::Over365: return "nad 365 dní";
     }
     return {};
+}
+
+ComputedAccount computeAccountFile(const fs::path &file, Date asOf, const RateTable &rates) {
+    Buffer buffer;
+    return computeFile(file, asOf, rates, buffer);
+}
+
+LetterChoice letterChoice(Money remainingTotal, std::optional<Money> minimum) {
+    if (remainingTotal <= 0) return LetterChoice::OwesNothing;
+    if (minimum && remainingTotal < *minimum) return LetterChoice::BelowMinimum;
+    return LetterChoice::Send;
 }
 
 FolderListing listAccountFiles(const fs::path &folder) {

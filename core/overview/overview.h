@@ -57,6 +57,29 @@ struct FolderListing {
 
 FolderListing listAccountFiles(const std::filesystem::path &folder);
 
+// ---- One account -----------------------------------------------------------------------------
+
+// An account file read and computed to one day as the overview computes each of its rows.
+struct ComputedAccount {
+    // As the file has it, its "ke dni" replaced by the day asked for; set where it was read.
+    std::optional<account::Account> account;
+    std::optional<account::Statement> statement;  // set where the account was computed
+    std::optional<std::string> problem;           // Czech; set exactly when statement is not
+
+    bool ok() const { return statement.has_value(); }
+};
+
+// Reads `file` through account::readAccountFile and computes it to `asOf`, whatever day the file
+// keeps. A file that cannot be read or an account that is refused gives its reason, the same
+// words the overview's row gives.
+ComputedAccount computeAccountFile(const std::filesystem::path &file, Date asOf,
+                                   const RateTable &rates);
+
+// Which debtors a demand letter goes to: one who owes something on the day the account is
+// computed to and, where the user names a least amount, at least that much.
+enum class LetterChoice : std::uint8_t { Send, OwesNothing, BelowMinimum };
+LetterChoice letterChoice(Money remainingTotal, std::optional<Money> minimum);
+
 // ---- The overview ----------------------------------------------------------------------------
 
 // One account file. A file that cannot be read, or whose account cannot be computed, is a row

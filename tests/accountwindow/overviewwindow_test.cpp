@@ -1,6 +1,7 @@
 // The receivables overview as a user meets it: every debtor of the folder computed to one day,
 // a file that cannot be used said as such, the filter, the aging of all or the selected
-// debtors, an account opened by Enter, and a row that follows its account's save.
+// debtors, an account opened by Enter, a row that follows its account's save, and the demand
+// letters of the selected debtors written as PDFs.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -9,11 +10,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <stop_token>
 
 #include "accountwindow/accountwindow.h"
+#include "letter/letterbatch.h"
 #include "overviewwindow/debtorsmodel.h"
+#include "overviewwindow/letterbatchdialog.h"
 #include "overviewwindow/overviewwindow.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"
@@ -46,6 +52,41 @@ QStringList rowOf(QTableView *table, const QString &file) {
         return cells;
     }
     return {};
+}
+
+// A folder of accounts: the command line's samples named, and a debtor who has paid all.
+QString accountsFolder(const QString &name, std::initializer_list<const char *> samples) {
+    const QString folder = korvato::test::tempDir() + u'/' + name;
+    QDir(folder).removeRecursively();
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const char *sample : samples) {
+        const QString to = folder + u'/' + QString::fromLatin1(sample);
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(KORVATO_CLI_DIR "/") + QString::fromLatin1(sample), to));
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QFile paid(folder + u"/zaplaceny.korvato"_s);
+    EXPECT_TRUE(paid.open(QIODevice::WriteOnly));
+    paid.write(R"({"format": "korvato-ucet", "verze": 1, "dluznik": {"nazev": "Zaplaceno s.r.o."},
+      "ke_dni": "2024-12-31", "den_splatnosti_je_dnem_prodleni": false, "naklady_1200": false,
+      "faktury": [{"cislo": "Z-1", "splatnost": "2024-01-31", "castka": "500",
+                   "sazba": {"hodnota": "8", "jednotka": "% ročně"}}],
+      "uhrady": [{"datum": "2024-01-31", "castka": "500"}]})");
+    return folder;
+}
+
+// The PDFs of a folder by name, each checked to be a whole PDF file.
+QStringList wholePdfs(const QString &folder) {
+    QStringList names;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile pdf(file.filePath());
+        EXPECT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"))
+            << file.fileName().toStdString() << " is no whole PDF";
+        names.append(file.fileName());
+    }
+    return names;
 }
 
 TEST(OverviewWindowTest, EveryDebtorOfTheFolderToOneDay) {
@@ -171,6 +212,134 @@ TEST(OverviewWindowTest, EveryDebtorOfTheFolderToOneDay) {
 
     korvato::test::closeAllWindows();
     platform::Clock::setFixedForTesting(QDateTime());
+}
+
+// "Výzvy k úhradě..." for the selected debtors: a PDF for the one who owes, none for the one
+// who has paid all, the file that cannot be used named with its reason, and a letter of the
+// same name as one already in the folder written beside it, the older file untouched.
+TEST(OverviewWindowTest, LettersForTheSelectedDebtors) {
+    platform::Clock::setFixedForTesting(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    platform::setHelpFileForTesting(QStringLiteral(KORVATO_PROGRAM_DIR "/korvato.html"));
+    platform::resetStatutoryRatesForTesting();
+    const QString folder =
+        accountsFolder(u"Dopisy"_s, {"ucet.korvato", "smluvni.korvato", "chybny-json.korvato"});
+    ASSERT_TRUE(platform::AccountSettings::setOverviewFolder(folder));
+    const QString target = korvato::test::tempDir() + u"/Výzvy z přehledu"_s;
+    QDir(target).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(target));
+    QFile earlier(target + u"/vyzva-Dluznik-a-s-2026-12-13.pdf"_s);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("%PDF- an earlier letter %%EOF");
+    earlier.close();
+
+    OverviewWindow *w = OverviewWindow::open(nullptr);
+    ASSERT_TRUE(waitUntil([w] { return !w->computing(); }, 20'000));
+    auto *table = w->findChild<QTableView *>(u"tblPrehled"_s);
+    ASSERT_EQ(table->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        if (table->model()->index(row, DebtorsModel::kFile).data() != u"smluvni.korvato"_s) {
+            table->selectionModel()->select(
+                table->model()->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    auto *action = w->findChild<QAction *>(u"mnuPrehledVyzvy"_s);
+    ASSERT_TRUE(action->isEnabled());
+    korvato::test::setModalWindowsAllowed(true);
+    action->trigger();
+    auto *dialog = w->findChild<overviewwindow::LetterBatchDialog *>(u"frmVyzvy"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel *>(u"lblKomu"_s)->text(),
+              u"Výzvy pro dlužníky vybrané v přehledu (3 z 4),\núčty spočítané ke dni "
+              u"13.12.2026."_s);
+    EXPECT_EQ(dialog->findChild<QLabel *>(u"lblPocet"_s)->text(),
+              u"Výzvu dostane dlužníků: 1. Nedluží nic: 1. Soubor nelze použít: 1."_s);
+    auto *folderField = dialog->findChild<QLineEdit *>(u"txtSlozka"_s);
+    EXPECT_EQ(folderField->text(), QDir::toNativeSeparators(folder + u"/Výzvy"_s));
+    folderField->setText(target);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"cmdZapsat"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->finished(); }, 30'000));
+
+    EXPECT_EQ(wholePdfs(target), (QStringList{u"vyzva-Dluznik-a-s-2026-12-13-2.pdf"_s,
+                                              u"vyzva-Dluznik-a-s-2026-12-13.pdf"_s}));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("%PDF- an earlier letter %%EOF"));
+    EXPECT_EQ(dialog->findChild<QLabel *>(u"lblStav"_s)->text(),
+              u"Zapsáno výzev: 1. Souborů, které nelze použít: 1."_s);
+    // The text as a copy of it reads: plain text has no-break spaces as plain ones.
+    const QString summary = dialog->findChild<QPlainTextEdit *>(u"txtSouhrn"_s)->toPlainText();
+    for (const QString &part :
+         {u"Složka: "_s + target +
+              u"\nNelze použít: 1\n    chybny-json.korvato: řádek 4, "_s
+              u"sloupec 3: "_s,
+          u"Zapsané výzvy: 1\n    vyzva-Dluznik-a-s-2026-12-13-2.pdf – Dlužník a.s. "
+          u"(ucet.korvato), 13 924,84 Kč"_s,
+          u"Nedluží nic, výzvu nedostali: 1\n    Zaplaceno s.r.o. (zaplaceny.korvato)"_s}) {
+        EXPECT_TRUE(summary.contains(part)) << summary.toStdString();
+    }
+    auto *close = dialog->findChild<QPushButton *>(u"cmdZavrit"_s);
+    ASSERT_TRUE(close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([w] { return !w->findChild<overviewwindow::LetterBatchDialog *>(); }));
+
+    // Storno as soon as the letters begin: the dialog stays and says what was done, and every
+    // letter it wrote is whole, however far it came.
+    table->clearSelection();
+    QDir(target).removeRecursively();
+    action->trigger();
+    dialog = w->findChild<overviewwindow::LetterBatchDialog *>(u"frmVyzvy"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(
+        dialog->findChild<QLabel *>(u"lblKomu"_s)
+            ->text()
+            .startsWith(u"V přehledu není nikdo vybrán: výzvy pro všechny jeho dlužníky (4),\n"_s));
+    dialog->findChild<QLineEdit *>(u"txtSlozka"_s)->setText(target);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"cmdZapsat"_s), Qt::LeftButton);
+    ASSERT_TRUE(dialog->running());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"cmdStorno"_s), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->finished(); }, 30'000));
+    EXPECT_LE(wholePdfs(target).size(), 2);
+    const QString state = dialog->findChild<QLabel *>(u"lblStav"_s)->text();
+    EXPECT_TRUE(state.startsWith(u"Zastaveno. Zapsáno výzev: "_s) ||
+                state.startsWith(u"Zapsáno výzev: 2."_s))
+        << state.toStdString();
+    korvato::test::setModalWindowsAllowed(false);
+    korvato::test::closeAllWindows();
+    platform::Clock::setFixedForTesting(QDateTime());
+}
+
+// The letters stop after the one under way: a stop asked for as the first is done leaves the
+// rest untouched and counted.
+TEST(LetterBatchTest, StopsAfterTheLetterUnderWay) {
+    const QString folder = accountsFolder(u"Zastaveni"_s, {"smluvni.korvato", "ucet.korvato"});
+    const QString target = korvato::test::tempDir() + u"/Zastavene vyzvy"_s;
+    QDir(target).removeRecursively();
+    letter::BatchRequest request;
+    for (const char *name : {"smluvni.korvato", "ucet.korvato", "zaplaceny.korvato"}) {
+        request.files.push_back((folder + u'/' + QString::fromLatin1(name)).toStdString());
+    }
+    request.asOf =
+        korvato::Date{std::chrono::year{2026}, std::chrono::December, std::chrono::day{13}};
+    request.options.date = request.asOf;
+    request.folder = target;
+    std::stop_source stop;
+    std::vector<std::size_t> told;
+    const letter::BatchResult result =
+        letter::writeLetters(request, stop.get_token(), [&](std::size_t done, std::size_t) {
+            told.push_back(done);
+            stop.request_stop();
+        });
+    // smluvni.korvato names no debtor: its letter is named after its kind and date alone, and
+    // its creditor has no bank account, so it carries no QR code.
+    ASSERT_EQ(result.written.size(), 1u);
+    EXPECT_EQ(result.written[0].pdf, target + u"/vyzva-2026-12-13.pdf"_s);
+    EXPECT_EQ(result.written[0].debtor.total, 1'229'479);  // 10 000,00 and 2 294,79 of interest
+    EXPECT_FALSE(result.written[0].note.isEmpty());
+    EXPECT_EQ(result.notDone, 2u);
+    EXPECT_FALSE(result.complete());
+    EXPECT_EQ(told, std::vector<std::size_t>{1});
+    EXPECT_EQ(wholePdfs(target), QStringList{u"vyzva-2026-12-13.pdf"_s});
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "mainwindow/mainwindow.h"
 #include "ordering/orderform.h"
 #include "ordering/wizard.h"
+#include "overviewwindow/letterbatchdialog.h"
 #include "overviewwindow/overviewwindow.h"
 #include "platform/accountsettings.h"
 #include "platform/clock.h"
@@ -333,6 +334,23 @@ TEST_F(DisplayScale, LetterDialog) {
     statement.invoices[0].principalRemaining = invoice.amount;
     statement.totals.principal = statement.totals.total = invoice.amount;
     letter::LetterDialog dialog(account, statement);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    expectWhole(&dialog);
+}
+
+TEST_F(DisplayScale, LetterBatchDialog) {
+    // Debtors of the overview, two of them selected, one owing the most an amount holds: the
+    // dialog's longest notes, and a long folder.
+    korvato::overview::Overview overview;
+    overview.asOf =
+        korvato::Date{std::chrono::year{2025}, std::chrono::December, std::chrono::day{30}};
+    overview.rows.resize(3);
+    overview.rows[0].remaining.total = 99'999'999'999'999;
+    overview.rows[1].problem = "soubor nelze přečíst";
+    const std::size_t selected[] = {0, 1};
+    overviewwindow::LetterBatchDialog dialog(
+        overview, selected, u"/home/uzivatel/Dokumenty/Pohledávky dlužníků/Výzvy"_s);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     expectWhole(&dialog);

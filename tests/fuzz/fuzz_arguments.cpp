@@ -87,6 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (!givenFile(arguments, invocation.file)) std::abort();
             if (invocation.asOf && !invocation.asOf->ok()) std::abort();
             break;
+        case Kind::Letters:
+            // The folders given, and a least amount the letters can hold.
+            if (!givenFile(arguments, invocation.file) || !givenFile(arguments, invocation.output))
+                std::abort();
+            if (invocation.asOf && !invocation.asOf->ok()) std::abort();
+            if (invocation.letterDated && !invocation.letter.date.ok()) std::abort();
+            if (invocation.minimum &&
+                (*invocation.minimum < 0 || *invocation.minimum > korvato::account::kMaxAmount))
+                std::abort();
+            break;
         default: std::abort();
     }
     if (cli::usageText().empty()) std::abort();
