@@ -7,8 +7,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableView>
@@ -23,7 +21,6 @@
 #include "accountwindow/windowparts.h"
 #include "bankimport/statementdialog.h"
 #include "bankimport/statementimport.h"
-#include "core/bank/detect.h"
 #include "core/bank/pairing.h"
 #include "letter/isdocimport.h"
 #include "platform/clipboard.h"
@@ -135,47 +132,17 @@ void AccountWindow::importStatements(const QStringList &files) {
     showStatus(u"Z výpisu přidáno úhrad: %1."_s.arg(chosen.size()));
 }
 
-namespace {
-
-// The dropped files that are bank statements by their first bytes; ISDOC invoices go their way
-// by their names, as they always have.
-QStringList statementsAmong(const QStringList &paths) {
-    QStringList statements;
-    for (const QString &path : paths) {
-        if (!letter::isdocFilesAmong({path}).isEmpty()) continue;
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray head = file.read(512);
-        if (korvato::bank::looksLikeStatement(std::string_view(head.constData(), head.size()))) {
-            statements.append(path);
-        }
-    }
-    return statements;
-}
-
-QStringList localFiles(const QMimeData *data) {
-    QStringList paths;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile()) paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-}  // namespace
-
 void AccountWindow::dragEnterEvent(QDragEnterEvent *event) {
-    if (!event->mimeData()->hasUrls()) return;
-    const QStringList paths = localFiles(event->mimeData());
-    if (!letter::isdocFilesAmong(paths).isEmpty() || !statementsAmong(paths).isEmpty()) {
+    if (event->mimeData()->hasUrls() && bankimport::droppedFiles(event->mimeData()).any()) {
         event->acceptProposedAction();
     }
 }
 
 void AccountWindow::dropEvent(QDropEvent *event) {
-    const QStringList paths = localFiles(event->mimeData());
+    const bankimport::DroppedFiles dropped = bankimport::droppedFiles(event->mimeData());
     event->acceptProposedAction();
-    importIsdoc(letter::isdocFilesAmong(paths));
-    importStatements(statementsAmong(paths));
+    importIsdoc(dropped.invoices);
+    importStatements(dropped.statements);
 }
 
 void AccountWindow::insertRow() {

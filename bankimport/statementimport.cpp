@@ -2,6 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include "core/bank/detect.h"
+#include "letter/isdocimport.h"
 
 #include "platform/printinglibrary.h"
 #include "platform/printingmodule.h"
@@ -43,6 +48,26 @@ StatementImport readStatementFiles(const QStringList &paths, const std::string &
         read.names.append(name);
     }
     return read;
+}
+
+DroppedFiles droppedFiles(const QMimeData *data) {
+    DroppedFiles dropped;
+    QStringList paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
+    }
+    // An ISDOC file is XML too: it goes its way by its name, as it always has.
+    dropped.invoices = letter::isdocFilesAmong(paths);
+    for (const QString &path : paths) {
+        if (dropped.invoices.contains(path)) continue;
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = file.read(512);
+        if (korvato::bank::looksLikeStatement(std::string_view(head.constData(), head.size()))) {
+            dropped.statements.append(path);
+        }
+    }
+    return dropped;
 }
 
 }  // namespace bankimport

@@ -5,6 +5,8 @@
 
 #include "core/bank/statement.h"
 
+class QMimeData;
+
 // Bank statements read for an account window, through the printing library, which holds the
 // readers with libxml2.
 namespace bankimport {
@@ -17,5 +19,16 @@ struct StatementImport {
 
 // Reads `paths`, each told by its content; `bankCode` chooses GPC's rules.
 StatementImport readStatementFiles(const QStringList &paths, const std::string &bankCode);
+
+// The local files of a drop as the account window and the overview take them: ISDOC invoices
+// by their names, bank statements among the rest by their first bytes, never by their names.
+struct DroppedFiles {
+    QStringList invoices;
+    QStringList statements;
+
+    bool any() const { return !invoices.isEmpty() || !statements.isEmpty(); }
+};
+
+DroppedFiles droppedFiles(const QMimeData *data);
 
 }  // namespace bankimport

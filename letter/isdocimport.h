@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "core/account/account.h"
+#include "core/documents/isdoc.h"
 
 // ISDOC invoices added to an account, as "Načíst faktury ISDOC..." and files dropped on the
 // account window add them: one invoice row for each file, the supplier and the customer taken as
@@ -19,6 +21,16 @@ struct IsdocImport {
     korvato::account::Party debtor;
     QStringList refusals;  // one line for each refused file: "name: reason"
 };
+
+// One ISDOC file as read through the printing library: its invoice, or one line "name: reason".
+struct IsdocFile {
+    QString name;  // the file's name, without its folder
+    std::optional<korvato::isdoc::Invoice> invoice;
+    QString refusal;
+};
+
+// Reads each of `paths` for its invoice, nothing compared yet.
+std::vector<IsdocFile> readIsdocInvoices(const QStringList &paths);
 
 // Reads the files against the account's parties; each file read adds to the parties that the
 // next one is compared with.

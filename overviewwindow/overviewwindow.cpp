@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,9 +25,11 @@
 #include "accountwindow/accountwindow.h"
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
+#include "bankimport/statementimport.h"
 #include "core/account/statementformat.h"
 #include "core/overview/overviewformat.h"
 #include "overviewwindow/debtorsmodel.h"
+#include "overviewwindow/intakedialog.h"
 #include "overviewwindow/letterbatchdialog.h"
 #include "overviewwindow/overviewprint.h"
 #include "overviewwindow/progressposter.h"
@@ -142,6 +147,7 @@ OverviewWindow::OverviewWindow(QWidget *owner) : QMainWindow(owner, Qt::Window) 
     m_showProgress.setInterval(300);
     connect(&m_showProgress, &QTimer::timeout, m_progress, &QWidget::show);
     setFolder(platform::AccountSettings::overviewFolder());
+    setAcceptDrops(true);
     resize(1040, 680);
 }
 
@@ -278,6 +284,17 @@ void OverviewWindow::buildMenus() {
     m_letters = command("mnuPrehledVyzvy", u"&Výzvy k úhradě..."_s, QKeySequence(),
                         [this] { writeLetters(); });
     m_letters->setEnabled(false);
+    command("mnuPrehledIsdoc", u"Načíst faktury &ISDOC..."_s, QKeySequence(), [this] {
+        bringIn(platform::askOpenFileNames(
+                    this, {u"Načíst faktury ISDOC"_s, u"Faktury ISDOC (*.isdoc *.isdocx)"_s}),
+                {});
+    });
+    command("mnuPrehledVypis", u"Načíst výpis z ban&ky..."_s, QKeySequence(), [this] {
+        bringIn({},
+                platform::askOpenFileNames(
+                    this, {u"Načíst výpis z banky"_s,
+                           u"Výpisy z banky (*.xml *.gpc *.abo *.txt);;Všechny soubory (*)"_s}));
+    });
     file->addSeparator();
     command("mnuPrehledZavrit", u"&Zavřít"_s, QKeySequence(Qt::CTRL | Qt::Key_W),
             [this] { close(); });
@@ -510,6 +527,25 @@ void OverviewWindow::writeLetters() {
     auto *dialog = new LetterBatchDialog(*current, rows, m_folder + u"/Výzvy"_s, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void OverviewWindow::bringIn(const QStringList &invoices, const QStringList &statements) {
+    bool written = bringInInvoices(this, m_folder, invoices);
+    written = bringInStatements(this, m_folder, statements) || written;
+    // The folder's watcher would see the files too; the overview follows them at once.
+    if (written) refresh();
+}
+
+void OverviewWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls() && bankimport::droppedFiles(event->mimeData()).any()) {
+        event->acceptProposedAction();
+    }
+}
+
+void OverviewWindow::dropEvent(QDropEvent *event) {
+    const bankimport::DroppedFiles dropped = bankimport::droppedFiles(event->mimeData());
+    event->acceptProposedAction();
+    bringIn(dropped.invoices, dropped.statements);
 }
 
 }  // namespace overviewwindow

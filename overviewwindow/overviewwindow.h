@@ -53,6 +53,11 @@ signals:
     // Each computation's end, shown or not.
     void computed();
 
+protected:
+    // ISDOC invoices and bank statements dropped on the window go into the folder's accounts.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     void buildLayout();
     void buildMenus();
@@ -70,6 +75,8 @@ private:
     void saveAsPdf();
     void showPreview();
     void writeLetters();
+    // Invoices, then statements, brought into the folder's accounts (intakedialog.h).
+    void bringIn(const QStringList &invoices, const QStringList &statements);
 
     QString m_folder;
     DebtorsModel *m_model = nullptr;

@@ -8,7 +8,7 @@ set(uses_law calc)
 set(uses_account calc law)
 set(uses_documents calc law account)
 set(uses_bank calc law account documents)
-set(uses_overview calc law account)
+set(uses_overview calc law account bank)
 
 file(GLOB rooms LIST_DIRECTORIES true RELATIVE ${DIR} ${DIR}/*)
 set(checked 0)

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -27,7 +26,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QUrl>
 
 #include <random>
 
@@ -924,18 +922,10 @@ TEST_F(AccountWindowTest, IsdocFilesAddOneInvoiceEachAndRefusedOnesNothing) {
 
 TEST_F(AccountWindowTest, IsdocFilesDroppedOnTheWindow) {
     AccountWindow *w = open();
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &name : {u"faktura-bom.isdoc"_s, u"faktura-5.isdoc"_s}) {
-        urls.append(QUrl::fromLocalFile(kIsdocDir + u'/' + name));
-    }
-    urls.append(QUrl::fromLocalFile(dir + u"/ucet.korvato"_s));  // not an invoice: left alone
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &drop);
+    const QStringList dropped{kIsdocDir + u"/faktura-bom.isdoc"_s,
+                              kIsdocDir + u"/faktura-5.isdoc"_s,
+                              dir + u"/ucet.korvato"_s};  // not an invoice: left alone
+    EXPECT_TRUE(korvato::test::dropFiles(w, dropped));
     // faktura-5.isdoc: no VS and the amount with four decimals, 12100.5000.
     EXPECT_EQ(rowsOf(invoices(w)),
               QStringList({u"FV-2024-0119|2024117|31.05.2024|12\u00A0100,50||"_s,

@@ -1,22 +1,30 @@
 // The receivables overview as a user meets it: every debtor of the folder computed to one day,
 // a file that cannot be used said as such, the filter, the aging of all or the selected
-// debtors, an account opened by Enter, a row that follows its account's save, and the demand
-// letters of the selected debtors written as PDFs.
+// debtors, an account opened by Enter, a row that follows its account's save, the demand
+// letters of the selected debtors written as PDFs; ISDOC invoices and a bank statement brought
+// into the folder's accounts.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <stop_token>
+#include <vector>
 
 #include "accountwindow/accountwindow.h"
+#include "core/account/accountfile.h"
 #include "letter/letterbatch.h"
 #include "overviewwindow/debtorsmodel.h"
 #include "overviewwindow/letterbatchdialog.h"
@@ -343,3 +351,242 @@ TEST(LetterBatchTest, StopsAfterTheLetterUnderWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the modal dialogs as they come, each by the next step; a dialog a step leaves open is
+// closed, so that a failing step keeps nothing waiting.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::vector<std::function<void(QDialog &)>> steps)
+        : m_steps(std::move(steps)) {
+        korvato::test::setModalWindowsAllowed(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answer(); });
+        m_timer.start(20);
+    }
+    ~ModalAnswers() { korvato::test::setModalWindowsAllowed(false); }
+
+    bool allAnswered() const { return m_next == m_steps.size(); }
+
+private:
+    void answer() {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_last || m_next == m_steps.size()) return;
+        m_last = dialog;
+        m_steps[m_next++](*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    }
+
+    std::vector<std::function<void(QDialog &)>> m_steps;
+    std::size_t m_next = 0;
+    QPointer<QDialog> m_last;
+    QTimer m_timer;
+};
+
+// The dialog's table, a row a list of its cells' texts.
+QList<QStringList> listed(QDialog &dialog) {
+    QList<QStringList> rows;
+    auto *table = dialog.findChild<QTableView *>(u"tblPrehledNacteni"_s);
+    if (!table) return rows;
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells.append(model->index(row, column).data().toString());
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// The rows whose last cell, the result, begins with `result`.
+QList<QStringList> withResult(const QList<QStringList> &rows, const QString &result) {
+    QList<QStringList> found;
+    for (const QStringList &row : rows) {
+        if (row.last().startsWith(result)) found.append(row);
+    }
+    return found;
+}
+
+void click(QDialog &dialog, const QString &button) {
+    auto *pushed = dialog.findChild<QPushButton *>(button);
+    ASSERT_NE(pushed, nullptr) << button.toStdString();
+    QTest::mouseClick(pushed, Qt::LeftButton);
+}
+
+std::optional<korvato::account::Account> accountIn(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return korvato::account::readAccountFile(std::string_view(bytes.constData(), bytes.size()))
+        .account;
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(OverviewWindowTest, InvoicesAndAStatementGoIntoTheFolderAccounts) {
+    platform::Clock::setFixedForTesting(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    platform::setHelpFileForTesting(QStringLiteral(KORVATO_PROGRAM_DIR "/korvato.html"));
+    platform::resetStatutoryRatesForTesting();
+    platform::MessageBox::clearRecord();
+    const QString folder = korvato::test::tempDir() + u"/Příjem"_s;
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString bakery = folder + u"/pekarstvi.korvato"_s;
+    {
+        QFile file(bakery);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            uR"({"format": "korvato-ucet", "verze": 1,
+ "veritel": {"nazev": "Kovárna Vrba s.r.o.", "ico": "12345679",
+             "ucet": "CZ65 0800 0000 1920 0014 5399"},
+ "dluznik": {"nazev": "Pekařství U Mlýna a.s.", "ico": "87654326"},
+ "ke_dni": "2026-12-13", "den_splatnosti_je_dnem_prodleni": false, "naklady_1200": false,
+ "faktury": [
+  {"cislo": "FV-2024-0117", "splatnost": "2024-05-31", "castka": "12100.50", "vs": "2024117",
+   "sazba": "zakonna"},
+  {"cislo": "FV-118", "splatnost": "2026-02-28", "castka": "5000.00", "vs": "2024118",
+   "sazba": "zakonna"}],
+ "uhrady": []})"_s.toUtf8());
+    }
+    const QString broken = folder + u"/rozbity.korvato"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVATO_CLI_DIR "/chybny-json.korvato"), broken));
+    QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray brokenBytes = bytesOf(broken);
+    // An invoice of another customer, with the VS of the bakery's first invoice.
+    const QString isdocDir = QStringLiteral(KORVATO_ISDOC_DIR);
+    const QString other = korvato::test::tempDir() + u"/nova.isdoc"_s;
+    {
+        QString text = QString::fromUtf8(bytesOf(isdocDir + u"/faktura-6.isdoc"_s));
+        text.replace(u"87654326"_s, u"27082440"_s)
+            .replace(u"Pekařství U Mlýna a.s."_s, u"Nová Firma s.r.o."_s)
+            .replace(u"FV-2024-0117"_s, u"FV-2024-0200"_s);
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    ASSERT_TRUE(platform::AccountSettings::setOverviewFolder(folder));
+    OverviewWindow *w = OverviewWindow::open(nullptr);
+    ASSERT_TRUE(waitUntil([w] { return !w->computing(); }, 20'000));
+    const QStringList invoiceFiles{isdocDir + u"/faktura-6.isdoc"_s,
+                                   isdocDir + u"/faktura-5.isdoc"_s,
+                                   isdocDir + u"/dobropis.isdoc"_s, other};
+    platform::setOpenFilesAnswerForTesting([&](const platform::OpenFilesQuestion &question) {
+        EXPECT_EQ(question.caption, u"Načíst faktury ISDOC"_s);
+        return invoiceFiles;
+    });
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+
+    // "Storno" writes nothing.
+    {
+        ModalAnswers answers({[](QDialog &dialog) {
+            EXPECT_EQ(dialog.objectName(), u"frmPrehledNacteni"_s);
+            click(dialog, u"cmdStorno"_s);
+        }});
+        w->findChild<QAction *>(u"mnuPrehledIsdoc"_s)->trigger();
+        EXPECT_TRUE(answers.allAnswered());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+
+    // "Přidat": the bakery's new invoice into its file, the new customer into a file of its
+    // own; the invoice the bakery has and the credit note left out with their reasons.
+    const QString newFile = folder + u"/Nová Firma s.r.o.korvato"_s;
+    QList<QStringList> proposed;
+    QList<QStringList> done;
+    {
+        ModalAnswers answers({[&](QDialog &dialog) {
+                                  proposed = listed(dialog);
+                                  click(dialog, u"cmdPridat"_s);
+                              },
+                              [&](QDialog &dialog) {
+                                  done = listed(dialog);
+                                  click(dialog, u"cmdZavrit"_s);
+                              }});
+        w->findChild<QAction *>(u"mnuPrehledIsdoc"_s)->trigger();
+        EXPECT_TRUE(answers.allAnswered());
+    }
+    EXPECT_EQ(withResult(proposed, u"přidá se"_s),
+              (QList<QStringList>{
+                  {u"FV-2024-0118"_s, u"faktura-5.isdoc"_s, u"14.06.2024"_s, u"12\u00A0100,50 Kč"_s,
+                   u"pekarstvi.korvato"_s, u"Pekařství U Mlýna a.s."_s, u"přidá se"_s},
+                  {u"FV-2024-0200"_s, u"nova.isdoc"_s, u"31.05.2024"_s, u"12\u00A0100,50 Kč"_s,
+                   u"Nová Firma s.r.o.korvato"_s, u"Nová Firma s.r.o."_s,
+                   u"přidá se do nového účtu"_s}}));
+    const QList<QStringList> leftOut = withResult(proposed, u"vynechá se: "_s);
+    ASSERT_EQ(leftOut.size(), 2);
+    EXPECT_EQ(leftOut[0].last(),
+              u"vynechá se: faktura číslo FV-2024-0117 už v účtu pekarstvi.korvato je"_s);
+    EXPECT_EQ(leftOut[1].value(1), u"dobropis.isdoc"_s);
+    EXPECT_EQ(withResult(done, u"přidáno"_s).size(), 2);
+    EXPECT_EQ(withResult(done, u"vynecháno: "_s).size(), 2);
+
+    std::optional<korvato::account::Account> read = accountIn(bakery);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->invoices.size(), 3u);
+    EXPECT_EQ(read->invoices[2].number, "FV-2024-0118");
+    EXPECT_EQ(read->invoices[2].amount, 1'210'050);
+    read = accountIn(newFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->debtor.ico, "27082440");
+    EXPECT_EQ(read->creditor.ico, "12345679");
+    ASSERT_EQ(read->invoices.size(), 1u);
+    EXPECT_EQ(read->invoices[0].number, "FV-2024-0200");
+    EXPECT_EQ(read->invoices[0].variableSymbol, "2024117");
+    // The overview follows: the new debtor has a row.
+    auto *table = w->findChild<QTableView *>(u"tblPrehled"_s);
+    EXPECT_TRUE(waitUntil(
+        [&] { return !w->computing() && !rowOf(table, u"Nová Firma s.r.o.korvato"_s).isEmpty(); },
+        10'000));
+
+    // A statement dropped: its credit of VS 2024117, which both accounts have an invoice of, goes
+    // to neither; that of VS 2024118 to the bakery's FV-118, with the bank's reference.
+    const QString statement = QStringLiteral(KORVATO_BANK_DIR "/camt053-v02.xml");
+    QStringList notes;
+    proposed.clear();
+    {
+        ModalAnswers answers({[&](QDialog &dialog) {
+                                  proposed = listed(dialog);
+                                  if (auto *said =
+                                          dialog.findChild<QLabel *>(u"lblPrehledNacteni"_s)) {
+                                      notes = said->text().split(u'\n');
+                                  }
+                                  click(dialog, u"cmdPridat"_s);
+                              },
+                              [&](QDialog &dialog) { click(dialog, u"cmdZavrit"_s); }});
+        EXPECT_TRUE(korvato::test::dropFiles(w, {statement}));
+        EXPECT_TRUE(answers.allAnswered());
+    }
+    EXPECT_EQ(
+        withResult(proposed, u"přidá se"_s),
+        (QList<QStringList>{{u"pekarstvi.korvato"_s, u"Pekařství U Mlýna a.s."_s, u"31.03.2026"_s,
+                             u"1\u00A0000,00 Kč"_s, u"2024118"_s, u"FV-118"_s, u"přidá se"_s}}));
+    const QList<QStringList> ambiguous = withResult(proposed, u"vynechá se: nejednoznačné"_s);
+    ASSERT_EQ(ambiguous.size(), 1);
+    EXPECT_EQ(ambiguous[0].last(),
+              u"vynechá se: nejednoznačné: Nová Firma s.r.o.korvato, pekarstvi.korvato"_s);
+    EXPECT_EQ(ambiguous[0].value(3), u"12\u00A0100,50 Kč"_s);
+    EXPECT_TRUE(notes.contains(u"Účty, které nelze přečíst, úhrady nedostanou: rozbity.korvato."_s))
+        << notes.join(u'|').toStdString();
+
+    read = accountIn(bakery);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->payments.size(), 1u);
+    EXPECT_EQ(read->payments[0].amount, 100'000);
+    EXPECT_EQ(read->payments[0].invoice, "FV-118");
+    EXPECT_FALSE(read->payments[0].reference.empty());
+    read = accountIn(newFile);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->payments.empty());
+    // The file that cannot be read was never written.
+    EXPECT_EQ(bytesOf(broken), brokenBytes);
+    EXPECT_TRUE(platform::MessageBox::shownMessages().isEmpty());
+
+    platform::setOpenFilesAnswerForTesting({});
+    korvato::test::closeAllWindows();
+    platform::Clock::setFixedForTesting(QDateTime());
+}

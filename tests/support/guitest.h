@@ -30,6 +30,10 @@ void setModalWindowsAllowed(bool allowed);
 // Closes every top-level window, so that tests do not see each other's windows.
 void closeAllWindows();
 
+// Drops the files at `paths` on `target` as a file manager does, a drag entering first; true
+// when the window takes the drag.
+bool dropFiles(QWidget *target, const QStringList &paths);
+
 // Types `text` into `widget` key by key, as a Czech keyboard sends it: QTest knows keys for
 // ASCII only, and for the letters beyond it the key is the upper-case letter's code with the
 // letter as its text, as the X keyboard gives them to Qt.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bank/pairing.h"
+#include "tests/core/bank/samples.h"
 
 using namespace korvato;
 using namespace korvato::bank;
@@ -8,16 +9,10 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr Date date(int y, unsigned m, unsigned d) { return Date{year{y}, month{m}, day{d}}; }
+using test::credit;
+using test::invoice;
 
-account::Invoice invoice(std::string number, std::string symbol) {
-    account::Invoice made;
-    made.number = std::move(number);
-    made.dueDate = date(2024, 1, 31);
-    made.amount = 100'000;
-    made.variableSymbol = std::move(symbol);
-    return made;
-}
+constexpr Date date(int y, unsigned m, unsigned d) { return Date{year{y}, month{m}, day{d}}; }
 
 account::Account sampleAccount() {
     account::Account account;
@@ -31,19 +26,6 @@ account::Account sampleAccount() {
     fromBank.reference = "REF-OLD";
     account.payments = {typed, fromBank};
     return account;
-}
-
-Entry credit(Money amount, std::string symbol, std::string message = {},
-             std::string reference = {}) {
-    Entry entry;
-    entry.bookingDate = date(2024, 3, 5);
-    entry.amount = amount;
-    entry.amountText = std::to_string(amount);
-    entry.currency = "CZK";
-    entry.variableSymbol = std::move(symbol);
-    entry.message = std::move(message);
-    entry.reference = std::move(reference);
-    return entry;
 }
 
 StatementFile fileOf(std::vector<Entry> entries, std::string account = "CZ6508000000192000145399") {
