@@ -40,6 +40,7 @@
 #include "mainwindow/mainwindow.h"
 #include "ordering/orderform.h"
 #include "ordering/wizard.h"
+#include "overviewwindow/intakedialog.h"
 #include "overviewwindow/letterbatchdialog.h"
 #include "overviewwindow/overviewwindow.h"
 #include "platform/accountsettings.h"
@@ -354,6 +355,34 @@ TEST_F(DisplayScale, LetterBatchDialog) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     expectWhole(&dialog);
+}
+
+TEST_F(DisplayScale, IntakeDialogs) {
+    // Payments of a statement for the folder's accounts, with the longest notes and a reason,
+    // asked before and told after.
+    const QStringList headers = {u"Účet"_s, u"Dlužník"_s, u"Den"_s,        u"Částka"_s,
+                                 u"VS"_s,   u"Faktura"_s, u"Co se stane"_s};
+    const QList<QStringList> rows = {
+        {u"alfa.korvato"_s, u"Alfa s.r.o."_s, u"31.12.2025"_s, u"99\u00a0999\u00a0999,99"_s,
+         u"2024117"_s, u"FV-2024-117"_s, u"přidá se"_s},
+        {{},
+         {},
+         u"30.12.2025"_s,
+         u"1\u00a0000,00"_s,
+         u"2024118"_s,
+         {},
+         u"nejednoznačné: alfa.korvato, beta-s-velmi-dlouhym-jmenem-souboru.korvato"_s}};
+    for (const auto kind : {overviewwindow::IntakeDialog::Kind::Confirm,
+                            overviewwindow::IntakeDialog::Kind::Summary}) {
+        overviewwindow::IntakeDialog dialog(
+            kind, u"Načíst výpis z banky"_s,
+            {u"Účet pohledávky.korvato nelze přečíst: řádek 4, sloupec 3: čeká se čárka nebo "
+             u"uzavírací závorka }"_s},
+            headers, rows, u"Přidá se 1 úhrada do 1 účtu; 1 položka se vynechá."_s, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        expectWhole(&dialog);
+    }
 }
 
 TEST_F(DisplayScale, SettingsDialog) {
