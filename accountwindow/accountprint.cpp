@@ -1,12 +1,16 @@
 #include "accountwindow/accountprint.h"
 
+#include <QDir>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
 
 #include "accountwindow/cells.h"
 #include "accountwindow/statementmodel.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/printpreview.h"
 #include "platform/qtext.h"
 
 namespace accountwindow {
@@ -115,6 +119,47 @@ bool printAccount(platform::TextDocument &document, const ka::Account &account,
         }
     }
     return document.endDocument();
+}
+
+void printOnDefaultPrinter(const OutgoingDocument &document) {
+    if (document.render(platform::defaultPrinter())) return;
+    platform::MessageBox::show(
+        document.window, document.title,
+        {document.what +
+             QStringLiteral(" se nepodařilo vytisknout: tiskárna není k dispozici nebo tisk "
+                            "odmítla."),
+         document.what + QStringLiteral(" můžete uložit jako PDF.")},
+        platform::MessageIcon::Warning);
+}
+
+void saveAsPdf(const OutgoingDocument &document, const QString &caption,
+               const QString &proposedPath) {
+    platform::SaveFileQuestion question;
+    question.caption = caption;
+    question.proposedPath = proposedPath;
+    question.filter = QStringLiteral("Dokumenty PDF (*.pdf)");
+    question.defaultSuffix = QStringLiteral("pdf");
+    const QString path = platform::askSaveFileName(document.window, question);
+    if (path.isEmpty()) return;
+    platform::PdfPrinter pdf(path);
+    if (document.render(pdf)) return;
+    platform::MessageBox::show(document.window, document.title,
+                               {QStringLiteral("PDF se nepodařilo uložit do souboru %1.")
+                                    .arg(QDir::toNativeSeparators(path)),
+                                pdf.errorString()},
+                               platform::MessageIcon::Warning);
+}
+
+void showPreview(const OutgoingDocument &document) {
+    QString error;
+    const bool shown = platform::showPrintPreview(
+        document.window, document.name, document.render,
+        [&document](QWidget &) { return document.render(platform::defaultPrinter()); }, &error);
+    if (!shown) {
+        platform::MessageBox::show(document.window, document.title,
+                                   {QStringLiteral("Náhled tisku nelze ukázat."), error},
+                                   platform::MessageIcon::Warning);
+    }
 }
 
 }  // namespace accountwindow

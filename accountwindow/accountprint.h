@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "core/account/account.h"
 
+class QWidget;
+
 namespace platform {
+class Printer;
 class TextDocument;
-}
+}  // namespace platform
 
 namespace accountwindow {
 
@@ -18,5 +22,22 @@ bool printAccount(platform::TextDocument &document, const korvato::account::Acco
                   const korvato::account::Statement &statement);
 
 inline const QString kAccountDocumentName = QStringLiteral("Pohledávky a úhrady");
+
+// A window's text document as it goes out: on the default printer, into a PDF file the user
+// chooses, or into the print preview, whose print button prints on the default printer. A step
+// that fails says why in a message over the window.
+struct OutgoingDocument {
+    QWidget *window = nullptr;
+    QString title;  // of the messages
+    QString name;   // the print job's and the PDF's title
+    QString what;   // what the messages call it: "Účet", "Přehled"
+    std::function<bool(platform::Printer &)> render;
+};
+
+void printOnDefaultPrinter(const OutgoingDocument &document);
+// `caption` and `proposedPath`: the save dialog's.
+void saveAsPdf(const OutgoingDocument &document, const QString &caption,
+               const QString &proposedPath);
+void showPreview(const OutgoingDocument &document);
 
 }  // namespace accountwindow

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "accountwindow/accountprint.h"
 #include "core/account/account.h"
 
 class QAction;
@@ -124,6 +125,7 @@ private:
     void showPreview();
     bool printable();
     bool printOn(platform::Printer &printer);
+    OutgoingDocument outgoing();
     // The demand letter (letter/letterdialog.h) and ISDOC invoices (letter/isdocimport.h).
     void demandLetter();
     void loadIsdoc();

@@ -58,48 +58,26 @@ bool AccountWindow::printOn(platform::Printer &printer) {
     return document && printAccount(*document, *account(), *shown().statement);
 }
 
+OutgoingDocument AccountWindow::outgoing() {
+    return {this, kTitle, kAccountDocumentName, u"Účet"_s,
+            [this](platform::Printer &printer) { return printOn(printer); }};
+}
+
 void AccountWindow::printOnPrinter() {
-    if (!printable()) return;
-    if (!printOn(platform::defaultPrinter())) {
-        platform::MessageBox::show(
-            this, kTitle,
-            {u"Účet se nepodařilo vytisknout: tiskárna není k dispozici nebo tisk odmítla."_s,
-             u"Účet můžete uložit jako PDF."_s},
-            platform::MessageIcon::Warning);
-    }
+    if (printable()) printOnDefaultPrinter(outgoing());
 }
 
 void AccountWindow::saveAsPdf() {
     if (!printable()) return;
-    platform::SaveFileQuestion question;
-    question.caption = u"Uložit účet jako PDF"_s;
-    question.proposedPath = m_path.isEmpty() ? u"ucet.pdf"_s
-                                             : QFileInfo(m_path).absolutePath() + u'/' +
-                                                   QFileInfo(m_path).completeBaseName() + u".pdf"_s;
-    question.filter = u"Dokumenty PDF (*.pdf)"_s;
-    question.defaultSuffix = u"pdf"_s;
-    const QString path = platform::askSaveFileName(this, question);
-    if (path.isEmpty()) return;
-    platform::PdfPrinter pdf(path);
-    if (!printOn(pdf)) {
-        platform::MessageBox::show(
-            this, kTitle,
-            {u"PDF se nepodařilo uložit do souboru %1."_s.arg(QDir::toNativeSeparators(path)),
-             pdf.errorString()},
-            platform::MessageIcon::Warning);
-    }
+    accountwindow::saveAsPdf(outgoing(), u"Uložit účet jako PDF"_s,
+                             m_path.isEmpty()
+                                 ? u"ucet.pdf"_s
+                                 : QFileInfo(m_path).absolutePath() + u'/' +
+                                       QFileInfo(m_path).completeBaseName() + u".pdf"_s);
 }
 
 void AccountWindow::showPreview() {
-    if (!printable()) return;
-    QString error;
-    const bool shown = platform::showPrintPreview(
-        this, kAccountDocumentName, [this](platform::Printer &printer) { return printOn(printer); },
-        [this](QWidget &) { return printOn(platform::defaultPrinter()); }, &error);
-    if (!shown) {
-        platform::MessageBox::show(this, kTitle, {u"Náhled tisku nelze ukázat."_s, error},
-                                   platform::MessageIcon::Warning);
-    }
+    if (printable()) accountwindow::showPreview(outgoing());
 }
 
 void AccountWindow::exportCsv() {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accountwindow/accountprint.h"
 #include "accountwindow/accountwindow.h"
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
@@ -471,47 +472,24 @@ bool OverviewWindow::printOn(platform::Printer &printer) {
                                      {QDir::toNativeSeparators(m_folder), m_filter->text()});
 }
 
+accountwindow::OutgoingDocument OverviewWindow::outgoing() {
+    return {this, kTitle, kOverviewDocumentName, u"Přehled"_s,
+            [this](platform::Printer &printer) { return printOn(printer); }};
+}
+
 void OverviewWindow::printOnPrinter() {
-    if (!printable()) return;
-    if (!printOn(platform::defaultPrinter())) {
-        platform::MessageBox::show(
-            this, kTitle,
-            {u"Přehled se nepodařilo vytisknout: tiskárna není k dispozici nebo tisk odmítla."_s,
-             u"Přehled můžete uložit jako PDF."_s},
-            platform::MessageIcon::Warning);
-    }
+    if (printable()) accountwindow::printOnDefaultPrinter(outgoing());
 }
 
 void OverviewWindow::saveAsPdf() {
-    if (!printable()) return;
-    platform::SaveFileQuestion question;
-    question.caption = u"Uložit přehled jako PDF"_s;
-    question.proposedPath = m_folder + u"/prehled.pdf"_s;
-    question.filter = u"Dokumenty PDF (*.pdf)"_s;
-    question.defaultSuffix = u"pdf"_s;
-    const QString path = platform::askSaveFileName(this, question);
-    if (path.isEmpty()) return;
-    platform::PdfPrinter pdf(path);
-    if (!printOn(pdf)) {
-        platform::MessageBox::show(
-            this, kTitle,
-            {u"PDF se nepodařilo uložit do souboru %1."_s.arg(QDir::toNativeSeparators(path)),
-             pdf.errorString()},
-            platform::MessageIcon::Warning);
+    if (printable()) {
+        accountwindow::saveAsPdf(outgoing(), u"Uložit přehled jako PDF"_s,
+                                 m_folder + u"/prehled.pdf"_s);
     }
 }
 
 void OverviewWindow::showPreview() {
-    if (!printable()) return;
-    QString error;
-    const bool shown = platform::showPrintPreview(
-        this, kOverviewDocumentName,
-        [this](platform::Printer &printer) { return printOn(printer); },
-        [this](QWidget &) { return printOn(platform::defaultPrinter()); }, &error);
-    if (!shown) {
-        platform::MessageBox::show(this, kTitle, {u"Náhled tisku nelze ukázat."_s, error},
-                                   platform::MessageIcon::Warning);
-    }
+    if (printable()) accountwindow::showPreview(outgoing());
 }
 
 void OverviewWindow::writeLetters() {

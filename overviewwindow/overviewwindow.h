@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "accountwindow/accountprint.h"
 #include "core/overview/overview.h"
 
 class QAction;
@@ -71,6 +72,7 @@ private:
     // The debtors the table shows, on paper, into a PDF and in the preview.
     bool printable();
     bool printOn(platform::Printer &printer);
+    accountwindow::OutgoingDocument outgoing();
     void printOnPrinter();
     void saveAsPdf();
     void showPreview();

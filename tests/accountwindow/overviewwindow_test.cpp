@@ -184,6 +184,7 @@ TEST(OverviewWindowTest, EveryDebtorOfTheFolderToOneDay) {
     // The same into a PDF file.
     const QString pdfPath = korvato::test::tempDir() + u"/prehled.pdf"_s;
     QFile::remove(pdfPath);
+    platform::MessageBox::clearRecord();
     platform::setSaveFileAnswerForTesting(
         [&](const platform::SaveFileQuestion &) { return pdfPath; });
     w->findChild<QAction *>(u"mnuPrehledPdf"_s)->trigger();
