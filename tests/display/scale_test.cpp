@@ -234,6 +234,7 @@ protected:
         platform::Clock::setFixedForTesting(QDateTime(QDate(1999, 12, 31), QTime(23, 59)));
     }
     void TearDown() override {
+        korvato::test::setModalWindowsAllowed(false);
         korvato::test::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::Clock::setFixedForTesting(QDateTime());
@@ -427,6 +428,9 @@ TEST_F(DisplayScale, RatesUpdateWindows) {
             QByteArray("http://127.0.0.1:") + QByteArray::number(ntohs(address.sin_port)) + "/");
     platform::setRatesDownloadLibraryForTesting(QStringLiteral(KORVATO_RATESDOWNLOAD_LIBRARY));
     QWidget owner;
+    // Both dialogs are modal: on a slow run they must outlast the watchdog that closes modal
+    // windows nobody answers.
+    korvato::test::setModalWindowsAllowed(true);
     auto *download = new RatesDownloadDialog(&owner, 60000);
     download->show();
     auto *status = download->findChild<QLabel *>(u"lblStav"_s);
@@ -439,6 +443,7 @@ TEST_F(DisplayScale, RatesUpdateWindows) {
     files->show();
     expectWhole(files);
     delete files;
+    korvato::test::setModalWindowsAllowed(false);
     qunsetenv(platform::kCnbBaseUrlVariable);
     close(listener);
 }
