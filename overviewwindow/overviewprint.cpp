@@ -3,7 +3,6 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
-#include <vector>
 
 #include "accountwindow/cells.h"
 #include "overviewwindow/debtorsmodel.h"
@@ -55,13 +54,11 @@ QString cut(const QString &text, int width) {
 
 QString money(korvato::account::Money amount) { return accountwindow::formatMoney(amount); }
 
-QList<Line> bodyLines(const DebtorsModel &model, std::span<const int> rows) {
+QList<Line> bodyLines(const DebtorsModel &model, std::span<const std::size_t> rows) {
     const ov::Overview &overview = *model.overview();
     QList<Line> lines;
-    korvato::account::Totals totals;
-    std::vector<std::size_t> counted;
-    for (const int row : rows) {
-        const ov::Row &debtor = overview.rows[std::size_t(row)];
+    for (const std::size_t row : rows) {
+        const ov::Row &debtor = overview.rows[row];
         if (!debtor.ok()) {
             lines.append(
                 {{kColumns[0].at, cut(platform::toQString(debtor.file), kColumns[0].width)},
@@ -71,7 +68,7 @@ QList<Line> bodyLines(const DebtorsModel &model, std::span<const int> rows) {
         }
         Line line;
         for (const PageColumn &column : kColumns) {
-            QString text = model.index(row, column.model).data().toString();
+            QString text = model.index(int(row), column.model).data().toString();
             // An account without the debtor's name is known by its file.
             if (column.model == DebtorsModel::kDebtor && text.isEmpty()) {
                 text = platform::toQString(debtor.file);
@@ -79,25 +76,21 @@ QList<Line> bodyLines(const DebtorsModel &model, std::span<const int> rows) {
             if (!text.isEmpty()) line.append({column.at, cut(text, column.width)});
         }
         lines.append(line);
-        totals.principal += debtor.remaining.principal;
-        totals.interest += debtor.remaining.interest;
-        totals.costs += debtor.remaining.costs;
-        totals.total += debtor.remaining.total;
-        counted.push_back(std::size_t(row));
     }
+    const ov::Sums sums = ov::sumsOf(overview, rows);
+    const korvato::account::Totals &totals = sums.remaining;
     lines.append(Line{});
-    lines.append({{kColumns[0].at, u"Celkem (dlužníků: %1)"_s.arg(counted.size())},
+    lines.append({{kColumns[0].at, u"Celkem (dlužníků: %1)"_s.arg(sums.rows)},
                   {kColumns[5].at, money(totals.principal)},
                   {kColumns[6].at, money(totals.interest)},
                   {kColumns[7].at, money(totals.costs)},
                   {kColumns[8].at, money(totals.total)}});
     lines.append(Line{});
     lines.append({{1, u"Neuhrazená jistina podle dní po splatnosti"_s}});
-    const ov::Aging aging = ov::agingOf(overview, counted);
     for (std::size_t band = 0; band < ov::kAgeBandCount; ++band) {
         const auto which = static_cast<ov::AgeBand>(band);
         lines.append({{3, platform::toQString(ov::ageBandText(which))},
-                      {20, money(aging[which]) + u" Kč"_s}});
+                      {20, money(sums.aging[which]) + u" Kč"_s}});
     }
     return lines;
 }
@@ -112,7 +105,7 @@ bool printLine(platform::TextDocument &document, const Line &line) {
 }  // namespace
 
 bool printOverview(platform::TextDocument &document, const DebtorsModel &model,
-                   std::span<const int> rows, const OverviewHeading &heading) {
+                   std::span<const std::size_t> rows, const OverviewHeading &heading) {
     if (!model.overview()) return false;
     if (!document.setFontName(u"Arial"_s) || !document.setFontSize(7)) return false;
     const QList<Line> lines = bodyLines(model, rows);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <span>
 
 namespace platform {
@@ -23,7 +24,7 @@ struct OverviewHeading {
 // rows printed, and their unpaid principal by its age. `rows` are rows of `model`. False when a
 // step failed; the document is then ended as it is.
 bool printOverview(platform::TextDocument &document, const DebtorsModel &model,
-                   std::span<const int> rows, const OverviewHeading &heading);
+                   std::span<const std::size_t> rows, const OverviewHeading &heading);
 
 inline const QString kOverviewDocumentName = QStringLiteral("Přehled dlužníků");
 

@@ -463,9 +463,9 @@ bool OverviewWindow::printable() {
 }
 
 bool OverviewWindow::printOn(platform::Printer &printer) {
-    std::vector<int> rows;
+    std::vector<std::size_t> rows;
     for (int row = 0; row < m_sorted->rowCount(); ++row) {
-        rows.push_back(m_sorted->mapToSource(m_sorted->index(row, 0)).row());
+        rows.push_back(std::size_t(m_sorted->mapToSource(m_sorted->index(row, 0)).row()));
     }
     std::unique_ptr<platform::TextDocument> document = printer.beginText(kOverviewDocumentName);
     return document && printOverview(*document, *m_model, rows,

@@ -161,9 +161,15 @@ void withoutFigures(Row &row, std::string problem) {
     row = std::move(bare);
 }
 
-void add(Aging &to, const Aging &from) {
+// A row's figures added to sums of rows.
+void add(std::int64_t &unpaidInvoices, Totals &remaining, Aging &aging, const Row &row) {
+    unpaidInvoices += row.unpaidInvoices;
+    remaining.principal += row.remaining.principal;
+    remaining.interest += row.remaining.interest;
+    remaining.costs += row.remaining.costs;
+    remaining.total += row.remaining.total;
     for (std::size_t band = 0; band < kAgeBandCount; ++band) {
-        to.principal[band] += from.principal[band];
+        aging.principal[band] += row.aging.principal[band];
     }
 }
 
@@ -305,26 +311,25 @@ std::optional<Overview> computeOverview(std::span<const fs::path> files,
                            "kterou program sečte");
             continue;
         }
-        overview.unpaidInvoices += row.unpaidInvoices;
-        overview.remaining.principal += row.remaining.principal;
-        overview.remaining.interest += row.remaining.interest;
-        overview.remaining.costs += row.remaining.costs;
-        overview.remaining.total += row.remaining.total;
-        add(overview.aging, row.aging);
+        add(overview.unpaidInvoices, overview.remaining, overview.aging, row);
     }
     return overview;
 }
 
-Aging agingOf(const Overview &overview, std::span<const std::size_t> rows) {
-    // A row named twice counts once, so that no sum can pass the overview's own.
-    Aging aging;
+Sums sumsOf(const Overview &overview, std::span<const std::size_t> rows) {
+    Sums sums;
     std::vector<bool> taken(overview.rows.size());
     for (const std::size_t i : rows) {
         if (i >= overview.rows.size() || taken[i] || !overview.rows[i].ok()) continue;
         taken[i] = true;
-        add(aging, overview.rows[i].aging);
+        ++sums.rows;
+        add(sums.unpaidInvoices, sums.remaining, sums.aging, overview.rows[i]);
     }
-    return aging;
+    return sums;
+}
+
+Aging agingOf(const Overview &overview, std::span<const std::size_t> rows) {
+    return sumsOf(overview, rows).aging;
 }
 
 }  // namespace korvato::overview

@@ -137,8 +137,18 @@ std::optional<Overview> computeOverview(std::span<const std::filesystem::path> f
                                         const OverviewRequest &request, std::stop_token stop = {},
                                         const ProgressCallback &progress = {});
 
-// The aging of some rows only (by their places in `overview.rows`), as for the debtors a user
-// selected. Rows without figures and places outside the rows add nothing.
+// The sums of some rows only (by their places in `overview.rows`), as for the debtors a user
+// selected or printed. Rows without figures, places outside the rows and a place named twice
+// add nothing more, so no sum passes the overview's own.
+struct Sums {
+    std::size_t rows = 0;  // the rows with figures counted
+    std::int64_t unpaidInvoices = 0;
+    account::Totals remaining;
+    Aging aging;
+};
+Sums sumsOf(const Overview &overview, std::span<const std::size_t> rows);
+
+// The aging of sumsOf.
 Aging agingOf(const Overview &overview, std::span<const std::size_t> rows);
 
 }  // namespace korvato::overview
