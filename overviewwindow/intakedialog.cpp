@@ -63,6 +63,8 @@ IntakeDialog::IntakeDialog(Kind kind, const QString &title, const QStringList &n
             model->setItem(row, column, item);
         }
     }
+    // The caption before its table, as a screen reader goes through the window.
+    auto *tableLabel = new QLabel(u"Po&ložky:"_s, this);
     auto *table = new QTableView(this);
     table->setObjectName(u"tblPrehledNacteni"_s);
     table->setAccessibleName(kind == Kind::Confirm ? u"Co se přidá"_s : u"Co se přidalo"_s);
@@ -80,7 +82,6 @@ IntakeDialog::IntakeDialog(Kind kind, const QString &title, const QStringList &n
     for (int column = 0; column + 1 < headers.size(); ++column) {
         table->setColumnWidth(column, std::min(table->columnWidth(column), widest));
     }
-    auto *tableLabel = new QLabel(u"Po&ložky:"_s, this);
     tableLabel->setBuddy(table);
     layout->addWidget(tableLabel);
     layout->addWidget(table, 1);

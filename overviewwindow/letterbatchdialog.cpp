@@ -142,17 +142,17 @@ LetterBatchDialog::LetterBatchDialog(const ov::Overview &overview,
     m_write->setDefault(true);
     m_cancel = buttons->addButton(u"&Storno"_s, QDialogButtonBox::RejectRole);
     m_cancel->setObjectName(u"cmdStorno"_s);
-    QPushButton *close = buttons->addButton(u"&Zavřít"_s, QDialogButtonBox::RejectRole);
-    close->setObjectName(u"cmdZavrit"_s);
-    close->hide();
     connect(m_write, &QPushButton::clicked, this, &LetterBatchDialog::start);
     connect(buttons, &QDialogButtonBox::rejected, this, &LetterBatchDialog::reject);
     connect(m_browse, &QPushButton::clicked, this, &LetterBatchDialog::chooseFolder);
-    connect(this, &LetterBatchDialog::lettersWritten, close, [this, close, summaryLabel] {
+    // Once the letters are written, "Zavřít" takes the two buttons' place; made only then, so
+    // that a screen reader meets no hidden button before.
+    connect(this, &LetterBatchDialog::lettersWritten, buttons, [this, buttons, summaryLabel] {
         summaryLabel->setVisible(m_summary->isVisible());
         m_write->hide();
         m_cancel->hide();
-        close->show();
+        QPushButton *close = buttons->addButton(u"&Zavřít"_s, QDialogButtonBox::RejectRole);
+        close->setObjectName(u"cmdZavrit"_s);
         close->setDefault(true);
         close->setFocus();
     });

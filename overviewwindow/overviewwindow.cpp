@@ -178,7 +178,7 @@ void OverviewWindow::buildLayout() {
     m_folderLabel->setObjectName(u"lblSlozka"_s);
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folderRow->addWidget(m_folderLabel, 1);
-    auto *change = new QPushButton(u"Změnit &složku..."_s, client);
+    auto *change = new QPushButton(u"&Změnit složku..."_s, client);
     change->setObjectName(u"cmdSlozka"_s);
     connect(change, &QPushButton::clicked, this, &OverviewWindow::chooseFolder);
     folderRow->addWidget(change);

@@ -867,18 +867,7 @@ namespace {
 // Alt with a letter reaches one place of the window only: a menu, a captioned field, a check
 // box or a table.
 TEST_F(AccountWindowTest, AccessKeysAreUnique) {
-    AccountWindow *w = open();
-    QStringList keys;
-    auto take = [&keys](const QString &caption) {
-        const qsizetype amp = caption.indexOf(u'&');
-        if (amp >= 0 && amp + 1 < caption.size()) keys.append(caption.mid(amp + 1, 1).toLower());
-    };
-    for (QAction *menu : w->menuBar()->actions()) take(menu->text());
-    for (QLabel *label : w->findChildren<QLabel *>()) {
-        if (label->buddy()) take(label->text());
-    }
-    for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) take(button->text());
-    for (QGroupBox *box : w->findChildren<QGroupBox *>()) take(box->title());
+    const QStringList keys = korvato::test::accessKeysOf(open());
     EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size())
         << keys.join(u' ').toStdString();
     EXPECT_GE(keys.size(), 10);

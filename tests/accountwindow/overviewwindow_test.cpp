@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +149,11 @@ TEST(OverviewWindowTest, EveryDebtorOfTheFolderToOneDay) {
                                            ? u"nad 365 dní: 9\u00A0447,17 Kč"_s
                                            : u"nad 365 dní: 10\u00A0000,00 Kč"_s))
         << aging->text().toStdString();
+
+    // Alt with a letter reaches one place of the window only.
+    const QStringList keys = korvato::test::accessKeysOf(w);
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size())
+        << keys.join(u' ').toStdString();
 
     // The filter keeps the rows that hold its text anywhere.
     QTest::keyClicks(w->findChild<QLineEdit *>(u"txtHledat"_s), u"DLU"_s);

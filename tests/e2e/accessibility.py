@@ -688,9 +688,47 @@ def test_overview(reader, program, main, home):
     for key, role, name in [("alt+l", "table", "Dlužníci"), ("alt+h", "text", "Hledat")]:
         focused_after(reader, program, window, key, role, name)
     show("overview", listing(reader, window()))
+
+    # The demand letters for every debtor: each choice named, reached by its access key.
+    program.keys("alt+s", "v")  # "&Výzvy k úhradě..."
+    letters = "Výzvy k úhradě"
+    program.focus(program.wait_window(letters))
+    def letters_window():
+        return reader.window(letters)
+    nothing_hidden(reader, letters_window(), "letters")
+    for key, role, name in [("alt+p", "radio button", "Předžalobní výzva (§ 142a o. s. ř.)"),
+                            ("alt+m", "text", "Místo:"), ("alt+c", "text", "Cílová složka:")]:
+        focused_after(reader, program, letters_window, key, role, name)
+    show("letters", listing(reader, letters_window()))
+    program.keys("Escape")
+    program.wait_no_window(letters)
+
+    # ISDOC invoices for the folder's accounts: the plan read as a table, with its columns.
+    program.focus(program.wait_window(title))
+    program.keys("alt+s", "i")  # "Načíst faktury &ISDOC..."
+    program.wait_window("Načíst faktury ISDOC")
+    program.type(os.path.join(sys.argv[2], "tests", "data", "isdoc", "faktura-5.isdoc"))
+    program.keys("Return")
+    plan = "Faktury ISDOC do účtů složky"
+    program.focus(program.wait_window(plan))
+    items = by_name(reader, reader.window(plan), "table", "Co se přidá").queryTable()
+    read = [items.getColumnDescription(c) for c in range(items.nColumns)]
+    check(read[:2] == ["Faktura", "Soubor ISDOC"] and read[-1] == "Výsledek",
+          f"the plan's table reads its columns as {read}")
+    first = [items.getAccessibleAt(0, c).name for c in range(items.nColumns)]
+    check(first[0].endswith("FV-2024-0118") and "přidá se do nového účtu" in first[-1],
+          f"the plan's first row reads {first}")
+    show("invoices' plan", listing(reader, reader.window(plan)))
+    program.keys("Escape")  # "Storno": nothing written
+    program.wait_no_window(plan)
+    check(sorted(os.listdir(folder)) == ["chybny-json.korvato", "ucet.korvato"],
+          f"Storno wrote nothing: the folder holds {sorted(os.listdir(folder))}")
+
+    program.focus(program.wait_window(title))
     program.keys("ctrl+w")
     program.wait_no_window(title)
-    log("overview: its table's columns and cells read, the chart's figures, its access keys")
+    log("overview: its table's columns and cells read, the chart's figures, its access keys; "
+        "the letters' choices and the invoices' plan read")
 
 
 def main():

@@ -17,6 +17,10 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // The temporary folder of this test process.
 QString tempDir();
 
+// The access keys of `window`, lower case, one for each place Alt with a letter reaches: its
+// menus, the captions of fields, the buttons and check boxes, the frames.
+QStringList accessKeysOf(QWidget *window);
+
 // The printing library this build made, which the test main points the program at.
 QString printingLibrary();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -7,7 +9,10 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,6 +38,23 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs) {
 }
 
 QString tempDir() { return g_tempDir; }
+
+QStringList accessKeysOf(QWidget *window) {
+    QStringList keys;
+    auto take = [&keys](const QString &caption) {
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < caption.size()) keys.append(caption.mid(amp + 1, 1).toLower());
+    };
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
+        for (QAction *menu : bar->actions()) take(menu->text());
+    }
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy()) take(label->text());
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) take(button->text());
+    for (QGroupBox *box : window->findChildren<QGroupBox *>()) take(box->title());
+    return keys;
+}
 
 QString printingLibrary() { return QStringLiteral(KORVATO_PRINTING_LIBRARY); }
 
