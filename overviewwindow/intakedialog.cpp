@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "accountwindow/accountwindow.h"
 #include "accountwindow/cells.h"
 #include "accountwindow/filing.h"
 #include "bankimport/statementimport.h"
@@ -139,13 +140,36 @@ QString readBytes(const QString &path, QByteArray &bytes) {
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return u"soubor nelze otevřít"_s;
     }
-    bytes = file.read(qint64(korvato::account::kMaxAccountFileBytes) + 1);
+    // As much as the file has: a read of the largest size would set that much memory aside.
+    bytes = file.read(std::min(file.size(), qint64(korvato::account::kMaxAccountFileBytes)) + 1);
     if (file.error() != QFileDevice::NoError) return u"soubor nelze přečíst"_s;
     return {};
 }
 
 std::string_view viewOf(const QByteArray &bytes) {
     return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+// The names the folder holds, of any kind.
+std::vector<std::string> folderNames(const QString &folder) {
+    std::vector<std::string> names;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
+        names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+// Whether an account window has `path` open: its next save would write what it shows over
+// whatever was added to the file meanwhile.
+bool openInAccountWindow(const QString &path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QList<accountwindow::AccountWindow *> windows =
+        accountwindow::AccountWindow::openWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](accountwindow::AccountWindow *window) {
+        return !window->filePath().isEmpty() &&
+               QFileInfo(window->filePath()).canonicalFilePath() == canonical;
+    });
 }
 
 Folder readFolder(const QString &folder) {
@@ -164,11 +188,16 @@ Folder readFolder(const QString &folder) {
             unread.problem = problem.toStdString();
             continue;
         }
-        read.accounts.push_back(ov::readFolderAccount(path.filename().string(), viewOf(bytes)));
+        ov::FolderAccount &account = read.accounts.emplace_back(
+            ov::readFolderAccount(path.filename().string(), viewOf(bytes)));
+        // An account open in a window is left as it is, as one that cannot be read: its debtor
+        // still known, so that no second account is made for it.
+        if (account.ok() && openInAccountWindow(file)) {
+            account.account.reset();
+            account.problem = "je otevřen v okně účtu: zavřete ho a načtěte soubory znovu";
+        }
     }
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) read.names.push_back(name.toStdString());
+    read.names = folderNames(folder);
     return read;
 }
 
@@ -185,7 +214,7 @@ QString createAccountFile(const QString &folder, std::string &file,
         QFile reserve(inFolder(folder, file));
         if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         if (!reserve.exists() || attempt == 3) return reserve.errorString();
-        file = ov::newAccountFileName(debtor, readFolder(folder).names);
+        file = ov::newAccountFileName(debtor, folderNames(folder));
     }
     const QString path = inFolder(folder, file);
     const QString error =

@@ -316,8 +316,7 @@ InvoicePlan planInvoices(std::span<const FolderAccount> folder,
             if (!found.ok()) {
                 for (const std::size_t i : group.members) {
                     leaveOut(i, found.file,
-                             "účet " + found.file + " nelze přečíst (" + found.problem +
-                                 "), nic do něj nebylo přidáno");
+                             "účet " + found.file + " nelze přečíst (" + found.problem + ")");
                 }
                 continue;
             }

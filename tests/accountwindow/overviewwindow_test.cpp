@@ -489,6 +489,27 @@ TEST(OverviewWindowTest, InvoicesAndAStatementGoIntoTheFolderAccounts) {
     });
     const QStringList before = QDir(folder).entryList(QDir::Files);
 
+    // An account open in its window is not written behind the window's back: the window's next
+    // save would write its own content over what was added.
+    {
+        auto *open = accountwindow::AccountWindow::open(nullptr, bakery);
+        ASSERT_NE(open, nullptr);
+        QList<QStringList> planned;
+        ModalAnswers answers({[&](QDialog &dialog) {
+            planned = listed(dialog);
+            click(dialog, u"cmdStorno"_s);
+        }});
+        w->findChild<QAction *>(u"mnuPrehledIsdoc"_s)->trigger();
+        EXPECT_TRUE(answers.allAnswered());
+        const QList<QStringList> held = withResult(
+            planned, u"vynechá se: účet pekarstvi.korvato nelze přečíst (je otevřen v okně účtu"_s);
+        EXPECT_EQ(held.size(), 2) << planned.size();
+        EXPECT_TRUE(withResult(planned, u"přidá se do nového účtu"_s).size() == 1);
+        open->close();
+        ASSERT_TRUE(
+            waitUntil([] { return accountwindow::AccountWindow::openWindows().isEmpty(); }));
+    }
+
     // "Storno" writes nothing.
     {
         ModalAnswers answers({[](QDialog &dialog) {
