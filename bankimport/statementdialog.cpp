@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "bankimport/statementimport.h"
 #include "core/account/statementformat.h"
 #include "core/calc/datetext.h"
 #include "platform/qtext.h"
@@ -125,13 +126,7 @@ QVariant EntriesModel::data(const QModelIndex &index, int role) const {
         case kDate: {
             return platform::formatShortDate(platform::toQDate(entry.bookingDate));
         }
-        case kAmount: {
-            QString text = entry.amount && entry.currency == "CZK"
-                               ? moneyText(*entry.amount)
-                               : toQString(entry.amountText) + u' ' + toQString(entry.currency);
-            if (entry.direction == bank::Direction::Debit) text.prepend(u'−');
-            return text;
-        }
+        case kAmount: return entryAmountText(entry, moneyText);
         case kSymbol: return toQString(entry.variableSymbol);
         case kMessage: return toQString(entry.message);
         case kCounterparty: {

@@ -70,4 +70,14 @@ DroppedFiles droppedFiles(const QMimeData *data) {
     return dropped;
 }
 
+QString entryAmountText(const korvato::bank::Entry &entry,
+                        QString (*czk)(korvato::account::Money amount)) {
+    QString text =
+        entry.amount && entry.currency == "CZK"
+            ? czk(*entry.amount)
+            : platform::toQString(entry.amountText) + u' ' + platform::toQString(entry.currency);
+    if (entry.direction == korvato::bank::Direction::Debit) text.prepend(u'−');
+    return text;
+}
+
 }  // namespace bankimport

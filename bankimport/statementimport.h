@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -30,5 +31,10 @@ struct DroppedFiles {
 };
 
 DroppedFiles droppedFiles(const QMimeData *data);
+
+// An entry's amount for a list: as `czk` writes an amount in CZK, or as the statement wrote it
+// with its currency where it is not a whole number of haléře in CZK; a debit with a minus sign.
+QString entryAmountText(const korvato::bank::Entry &entry,
+                        QString (*czk)(korvato::account::Money amount));
 
 }  // namespace bankimport

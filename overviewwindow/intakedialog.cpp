@@ -385,8 +385,7 @@ QStringList paymentRow(const ov::EntryPlan &entry, const std::vector<ov::FolderA
     return {account ? toQString(account->file) : QString(),
             account ? toQString(account->account->debtor.name) : QString(),
             accountwindow::formatDate(read.bookingDate),
-            read.amount ? moneyText(*read.amount)
-                        : toQString(read.amountText) + u' ' + toQString(read.currency),
+            bankimport::entryAmountText(read, moneyText),
             toQString(read.variableSymbol),
             entry.invoice ? toQString(*entry.invoice) : QString(),
             result};

@@ -598,6 +598,11 @@ TEST(OverviewWindowTest, InvoicesAndAStatementGoIntoTheFolderAccounts) {
     EXPECT_EQ(ambiguous[0].last(),
               u"vynechá se: nejednoznačné: Nová Firma s.r.o.korvato, pekarstvi.korvato"_s);
     EXPECT_EQ(ambiguous[0].value(3), u"12\u00A0100,50 Kč"_s);
+    // Amounts as the statement has them: a debit with its minus, another currency as such.
+    QStringList amounts;
+    for (const QStringList &row : proposed) amounts.append(row.value(3));
+    EXPECT_TRUE(amounts.contains(u"−45,00 Kč"_s)) << amounts.join(u'|').toStdString();
+    EXPECT_TRUE(amounts.contains(u"100.00 EUR"_s)) << amounts.join(u'|').toStdString();
     EXPECT_TRUE(notes.contains(u"Účty, které nelze přečíst, úhrady nedostanou: rozbity.korvato."_s))
         << notes.join(u'|').toStdString();
 
