@@ -34,21 +34,10 @@ Option optionOf(const std::string &argument) {
     return {std::string_view(argument).substr(0, equals), argument.substr(equals + 1)};
 }
 
-// A day as the commands take it, RRRR-MM-DD; nullopt for any other text and for a day its month
-// does not have.
+// A day as the commands take it, RRRR-MM-DD, as account files write it: nullopt for any other
+// text and for a day its month does not have.
 std::optional<korvato::Date> isoDate(std::string_view text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto number = [&](std::size_t at, std::size_t length, auto &out) {
-        const char *first = text.data() + at;
-        const auto [end, error] = std::from_chars(first, first + length, out);
-        return error == std::errc() && end == first + length;
-    };
-    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d)) return std::nullopt;
-    const korvato::Date date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok()) return std::nullopt;
-    return date;
+    return korvato::account::filevalues::readIsoDate(text);
 }
 
 using namespace korvato::account;
