@@ -16,7 +16,7 @@ namespace cli {
 namespace {
 
 namespace ov = korvato::overview;
-using korvato::letter::czechAmountText;
+using korvato::letter::kcText;
 
 // "Dlužník a.s. (ucet.korvato)", or the file alone where it names no debtor.
 std::string named(const letter::BatchDebtor &debtor) {
@@ -69,8 +69,7 @@ int runLetters(Invocation invocation) {
     }
     for (const letter::BatchLetter &written : result.written) {
         print(stdout, QDir::toNativeSeparators(written.pdf).toStdString() + ": výzva pro " +
-                          named(written.debtor) + " na " + czechAmountText(written.debtor.total) +
-                          "\n");
+                          named(written.debtor) + " na " + kcText(written.debtor.total) + "\n");
         // A letter without its code still goes out; the user learns why it has none.
         if (!written.note.isEmpty()) {
             printError(written.debtor.file.toStdString() + ": " + written.note.toStdString());
@@ -83,7 +82,7 @@ int runLetters(Invocation invocation) {
                           " do složky " + invocation.output +
                           "; nedluží nic: " + std::to_string(result.owingNothing.size());
     if (invocation.minimum) {
-        summary += "; dluží méně než " + czechAmountText(*invocation.minimum) + ": " +
+        summary += "; dluží méně než " + kcText(*invocation.minimum) + ": " +
                    std::to_string(result.belowMinimum.size());
     }
     summary += "; nelze použít: " + std::to_string(result.failures.size()) + ".\n";

@@ -222,7 +222,7 @@ void LetterDialog::refresh() {
     } else if (made->qrProblem) {
         lines.append(q(*made->qrProblem));
     } else {
-        const QString amount = q(korvato::letter::czechAmountText(made->amount));
+        const QString amount = q(korvato::letter::kcText(made->amount));
         lines.append(made->variableSymbol.empty()
                          ? QStringLiteral("Výzva ponese QR platbu na %1 bez variabilního symbolu.")
                                .arg(amount)

@@ -97,8 +97,6 @@ std::string paymentMessage(const Account &account, const std::vector<std::size_t
 
 }  // namespace
 
-std::string czechAmountText(Money amount) { return czechMoneyText(amount, true) + " Kč"; }
-
 std::vector<std::string> addressLines(const std::string &address) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -235,7 +233,7 @@ LetterResult composeLetter(const Account &account, const Statement &statement,
         }
     }
     for (const RunningGroup &group : groups) {
-        const std::string amount = czechAmountText(group.principal);
+        const std::string amount = kcText(group.principal);
         letter.runningInterest.push_back(
             group.numbers.size() == 1
                 ? "Z jistiny " + amount + " faktury č. " + group.numbers.front() + " běží dále " +
@@ -254,9 +252,9 @@ LetterResult composeLetter(const Account &account, const Statement &statement,
         letter.costs =
             "Náklady spojené s uplatněním pohledávek (§ 3 nařízení vlády č. 351/2013 "
             "Sb.): " +
-            czechAmountText(statement.totals.costs);
+            kcText(statement.totals.costs);
     }
-    letter.total = "Celkem dlužíte ke dni " + asOf + ": " + czechAmountText(letter.amount);
+    letter.total = "Celkem dlužíte ke dni " + asOf + ": " + kcText(letter.amount);
 
     // The account, checked by its check digits: a letter never asks for a payment to a number
     // with a typing error in it.
@@ -273,7 +271,7 @@ LetterResult composeLetter(const Account &account, const Statement &statement,
         letter.iban = *iban.iban;
     }
 
-    letter.demand = "Vyzýváme Vás, abyste celou dlužnou částku " + czechAmountText(letter.amount) +
+    letter.demand = "Vyzýváme Vás, abyste celou dlužnou částku " + kcText(letter.amount) +
                     " uhradili nejpozději do " + czechDateText(letter.payBy) +
                     (letter.iban ? " na tento účet:" : ".");
     if (letter.iban) {
@@ -284,7 +282,7 @@ LetterResult composeLetter(const Account &account, const Statement &statement,
         if (!letter.variableSymbol.empty()) {
             letter.payment.push_back({"Variabilní symbol:", letter.variableSymbol});
         }
-        letter.payment.push_back({"Částka:", czechAmountText(letter.amount)});
+        letter.payment.push_back({"Částka:", kcText(letter.amount)});
         letter.payment.push_back({"Splatnost:", czechDateText(letter.payBy)});
 
         const SpaydResult code = buildSpayd(

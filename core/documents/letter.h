@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/account/account.h"
+#include "core/account/statementformat.h"
 #include "core/calc/datetext.h"
 
 // The demand letter: what a creditor sends the debtor once the account is computed, a "Výzva
@@ -105,8 +106,8 @@ LetterResult composeLetter(const account::Account &account, const account::State
 
 // Czech texts the letter uses, for whoever shows the same figures: "13. 12. 2026",
 // "12 100,00 Kč".
+using account::kcText;
 using korvato::czechDateText;
-std::string czechAmountText(account::Money amount);
 
 // The address as lines: split at line ends and at ", ", blanks trimmed, empty parts left out.
 std::vector<std::string> addressLines(const std::string &address);
