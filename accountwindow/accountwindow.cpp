@@ -44,10 +44,7 @@ using korvato::account::Money;
 
 namespace accountwindow {
 
-namespace {
-
-QString moneyText(Money amount) { return formatMoney(amount) + u" Kč"_s; }
-}  // namespace
+namespace {}  // namespace
 
 AccountWindow::AccountWindow(QWidget *owner) : QMainWindow(owner, Qt::Window) {
     setObjectName(u"frmUcet"_s);

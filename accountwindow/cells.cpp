@@ -153,6 +153,8 @@ QString formatMoney(Money amount) {
     return negative ? QChar(0x2212) + text : text;
 }
 
+QString moneyText(Money amount) { return formatMoney(amount) + QStringLiteral(" Kč"); }
+
 QString formatRateValue(RateMicros value) {
     QString text = QString::number(value / 1'000'000);
     std::int64_t fraction = value % 1'000'000;

@@ -50,6 +50,8 @@ Parsed<korvato::Date> parseDate(QStringView text);
 
 // "1 234,56": blanks that do not break between thousands, a decimal comma, always two decimals.
 QString formatMoney(Money amount);
+// The same with its unit: "12 100,00 Kč".
+QString moneyText(Money amount);
 // "8,05" or "0,05": a decimal comma, no trailing zeros.
 QString formatRateValue(RateMicros value);
 QString formatDate(korvato::Date date);

@@ -20,6 +20,7 @@
 #include "core/law/statutoryrate.h"
 #include "letter/letterprint.h"
 #include "platform/clock.h"
+#include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/printinglibrary.h"
 #include "platform/printingmodule.h"
@@ -43,12 +44,7 @@ FileBytes readBytes(const QString &path, std::size_t limit) {
     return {bytes.toStdString(), {}};
 }
 
-korvato::Date today() {
-    const QDate day = platform::Clock::today();
-    return korvato::Date{std::chrono::year{day.year()},
-                         std::chrono::month{static_cast<unsigned>(day.month())},
-                         std::chrono::day{static_cast<unsigned>(day.day())}};
-}
+korvato::Date today() { return platform::fromQDate(platform::Clock::today()); }
 
 namespace {
 

@@ -12,8 +12,6 @@ namespace overviewwindow {
 
 namespace {
 
-QString moneyText(korvato::account::Money amount) { return accountwindow::formatMoney(amount); }
-
 QVariant dateValue(const std::optional<korvato::Date> &date, bool forSorting) {
     if (!date) return forSorting ? QVariant(QDate()) : QVariant(QString());
     if (forSorting) return platform::toQDate(*date);
@@ -82,7 +80,7 @@ QVariant DebtorsModel::data(const QModelIndex &index, int role) const {
     const bool sorting = role == SortRole;
     // An amount sorts as its haléře and reads as the account window writes it.
     const auto money = [sorting](korvato::account::Money amount) {
-        return sorting ? QVariant(qlonglong(amount)) : QVariant(moneyText(amount));
+        return sorting ? QVariant(qlonglong(amount)) : QVariant(accountwindow::formatMoney(amount));
     };
     switch (column) {
         case kDebtor: return platform::toQString(row.debtor);

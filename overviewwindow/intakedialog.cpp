@@ -223,10 +223,6 @@ QString createAccountFile(const QString &folder, std::string &file,
     return error;
 }
 
-QString moneyText(korvato::account::Money amount) {
-    return accountwindow::formatMoney(amount) + u" Kč"_s;
-}
-
 bool confirmed(QWidget *parent, const QString &title, const QStringList &notes,
                const QStringList &headers, const QList<QStringList> &rows, const QString &count) {
     IntakeDialog dialog(IntakeDialog::Kind::Confirm, title, notes, headers, rows, count, parent);
@@ -261,7 +257,7 @@ QStringList invoiceRow(const std::optional<korvato::account::Invoice> &invoice,
     return {invoice ? toQString(invoice->number) : QString(),
             toQString(source),
             invoice ? accountwindow::formatDate(invoice->dueDate) : QString(),
-            invoice ? moneyText(invoice->amount) : QString(),
+            invoice ? accountwindow::moneyText(invoice->amount) : QString(),
             toQString(account),
             toQString(debtor),
             result};
@@ -385,7 +381,7 @@ QStringList paymentRow(const ov::EntryPlan &entry, const std::vector<ov::FolderA
     return {account ? toQString(account->file) : QString(),
             account ? toQString(account->account->debtor.name) : QString(),
             accountwindow::formatDate(read.bookingDate),
-            bankimport::entryAmountText(read, moneyText),
+            bankimport::entryAmountText(read, accountwindow::moneyText),
             toQString(read.variableSymbol),
             entry.invoice ? toQString(*entry.invoice) : QString(),
             result};

@@ -35,10 +35,6 @@ namespace {
 namespace ov = korvato::overview;
 
 // As the overview's table and totals write amounts.
-QString amountText(korvato::account::Money amount) {
-    return accountwindow::formatMoney(amount) + u" Kč"_s;
-}
-
 // "Dlužník a.s. (ucet.korvato)", or the file alone where it names no debtor.
 QString named(const letter::BatchDebtor &debtor) {
     return debtor.debtor.isEmpty() ? debtor.file : debtor.debtor + u" ("_s + debtor.file + u')';
@@ -276,7 +272,7 @@ void LetterBatchDialog::finish(const letter::BatchResult &result) {
     QStringList written, failures, owingNothing, noCode;
     for (const letter::BatchLetter &letter : result.written) {
         written.append(QFileInfo(letter.pdf).fileName() + u" – "_s + named(letter.debtor) +
-                       u", "_s + amountText(letter.debtor.total));
+                       u", "_s + accountwindow::moneyText(letter.debtor.total));
         if (!letter.note.isEmpty()) noCode.append(letter.debtor.file + u": "_s + letter.note);
     }
     for (const letter::BatchFailure &failure : result.failures) {

@@ -52,8 +52,6 @@ QString cut(const QString &text, int width) {
     return text.size() <= width ? text : text.left(width - 1) + u'…';
 }
 
-QString money(korvato::account::Money amount) { return accountwindow::formatMoney(amount); }
-
 QList<Line> bodyLines(const DebtorsModel &model, std::span<const std::size_t> rows) {
     const ov::Overview &overview = *model.overview();
     QList<Line> lines;
@@ -81,16 +79,16 @@ QList<Line> bodyLines(const DebtorsModel &model, std::span<const std::size_t> ro
     const korvato::account::Totals &totals = sums.remaining;
     lines.append(Line{});
     lines.append({{kColumns[0].at, u"Celkem (dlužníků: %1)"_s.arg(sums.rows)},
-                  {kColumns[5].at, money(totals.principal)},
-                  {kColumns[6].at, money(totals.interest)},
-                  {kColumns[7].at, money(totals.costs)},
-                  {kColumns[8].at, money(totals.total)}});
+                  {kColumns[5].at, accountwindow::formatMoney(totals.principal)},
+                  {kColumns[6].at, accountwindow::formatMoney(totals.interest)},
+                  {kColumns[7].at, accountwindow::formatMoney(totals.costs)},
+                  {kColumns[8].at, accountwindow::formatMoney(totals.total)}});
     lines.append(Line{});
     lines.append({{1, u"Neuhrazená jistina podle dní po splatnosti"_s}});
     for (std::size_t band = 0; band < ov::kAgeBandCount; ++band) {
         const auto which = static_cast<ov::AgeBand>(band);
         lines.append({{3, platform::toQString(ov::ageBandText(which))},
-                      {20, money(sums.aging[which]) + u" Kč"_s}});
+                      {20, accountwindow::moneyText(sums.aging[which])}});
     }
     return lines;
 }

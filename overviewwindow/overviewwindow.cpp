@@ -55,10 +55,6 @@ namespace {
 const QString kTitle = u"Přehled dlužníků – Korvato"_s;
 QPointer<OverviewWindow> g_open;
 
-QString moneyText(korvato::account::Money amount) {
-    return accountwindow::formatMoney(amount) + u" Kč"_s;
-}
-
 QString bandText(ov::AgeBand band) { return platform::toQString(ov::ageBandText(band)); }
 
 // The aging as lines of text, the same figures the chart draws: for a screen reader and for
@@ -67,7 +63,7 @@ QString agingLines(const ov::Aging &aging) {
     QStringList lines;
     for (std::size_t band = 0; band < ov::kAgeBandCount; ++band) {
         const auto which = static_cast<ov::AgeBand>(band);
-        lines.append(bandText(which) + u": "_s + moneyText(aging[which]));
+        lines.append(bandText(which) + u": "_s + accountwindow::moneyText(aging[which]));
     }
     return lines.join(u'\n');
 }
@@ -393,8 +389,10 @@ void OverviewWindow::showOverview(std::shared_ptr<const korvato::overview::Overv
         std::size_t(std::count_if(overview->rows.begin(), overview->rows.end(),
                                   [](const ov::Row &row) { return !row.ok(); }));
     QString totals = u"Celkem: jistina %1, úrok %2, náklady %3, k úhradě %4"_s.arg(
-        moneyText(overview->remaining.principal), moneyText(overview->remaining.interest),
-        moneyText(overview->remaining.costs), moneyText(overview->remaining.total));
+        accountwindow::moneyText(overview->remaining.principal),
+        accountwindow::moneyText(overview->remaining.interest),
+        accountwindow::moneyText(overview->remaining.costs),
+        accountwindow::moneyText(overview->remaining.total));
     if (unusable > 0) totals += u"; souborů, které nelze použít: %1"_s.arg(unusable);
     m_totals->setText(totals);
     m_status->setText(u"Ke dni %1 – účtů: %2, neuhrazených faktur: %3"_s.arg(
