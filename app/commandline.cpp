@@ -20,10 +20,10 @@
 #include "core/law/statutoryrate.h"
 #include "letter/letterprint.h"
 #include "platform/clock.h"
-#include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/printinglibrary.h"
 #include "platform/printingmodule.h"
+#include "platform/qtext.h"
 #include "platform/statutoryrates.h"
 
 namespace cli {
