@@ -52,15 +52,16 @@ std::string inQuotes(std::string_view text) { return "„" + std::string(text) +
 // Whom a group of invoices, or an account file, belongs to: the IČO, or the name where there
 // is no IČO.
 struct Debtor {
-    std::string ico;   // icoKey
-    std::string name;  // nameKey, only where there is no IČO
+    std::string ico;    // icoKey
+    std::string name;   // nameKey, only where there is no IČO
+    std::string shown;  // the name as the first of them wrote it, for people
 
     bool known() const { return !ico.empty() || !name.empty(); }
-    std::string text() const { return ico.empty() ? inQuotes(name) : "s IČO " + ico; }
+    std::string text() const { return ico.empty() ? inQuotes(shown) : "s IČO " + ico; }
 };
 
 Debtor debtorOf(std::string_view ico, std::string_view name) {
-    Debtor debtor{icoKey(ico), {}};
+    Debtor debtor{icoKey(ico), {}, std::string(name)};
     if (debtor.ico.empty()) debtor.name = nameKey(name);
     return debtor;
 }
@@ -368,7 +369,7 @@ FileChange invoiceChange(const InvoiceTarget &target, std::string_view current) 
         std::optional<std::string> refusal;
         if (!now.ok()) {
             refusal = "účet " + target.file + " nelze přečíst: " + now.problem;
-        } else if (!belongsTo(now, Debtor{target.debtorIco, target.debtorName})) {
+        } else if (!belongsTo(now, Debtor{target.debtorIco, target.debtorName, {}})) {
             refusal = "účet " + target.file + " je mezitím jiného dlužníka";
         }
         if (refusal) {

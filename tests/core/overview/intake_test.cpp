@@ -227,6 +227,24 @@ TEST(Intake, InvoicesGoToTheirDebtorsAccountsOrToNewOnes) {
     }
 }
 
+// Two accounts of one debtor known by name only: the invoice goes to neither, and the reason
+// names the debtor as the invoice writes it, not as names are compared.
+TEST(Intake, ADebtorKnownByNameInTwoAccountsIsNamedAsWritten) {
+    const std::vector<FolderAccount> folder = {
+        folderAccount("novak.korvato", accountOf(party("Jan Novak", ""), {})),
+        folderAccount("novak-2.korvato", accountOf(party("JAN  NOVAK", ""), {})),
+    };
+    const std::vector<IncomingInvoice> invoices = {
+        incoming("n.isdoc", invoice("FV-1"), party("jan  Novak", ""))};
+    ka::Account blank;
+    blank.asOf = date(2026, 12, 13);
+    const InvoicePlan plan = planInvoices(folder, invoices, {}, blank);
+    ASSERT_EQ(plan.leftOut.size(), 1u);
+    EXPECT_EQ(plan.leftOut[0].reason,
+              "nejednoznačné: dlužníka „jan  Novak“ mají účty novak.korvato, novak-2.korvato");
+    EXPECT_TRUE(plan.targets.empty());
+}
+
 TEST(Intake, EachFileIsJudgedAgainFromWhatItHoldsWhenWritten) {
     ka::Account alfa = accountOf(party("Alfa a.s.", "11111111"), {invoice("FV-1")});
     alfa.extra = {{"poznamka", "\"zachovat\""}};
