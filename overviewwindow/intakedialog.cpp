@@ -20,7 +20,6 @@
 #include "accountwindow/filing.h"
 #include "bankimport/statementimport.h"
 #include "core/account/accountfile.h"
-#include "core/bank/pairing.h"
 #include "core/overview/intake.h"
 #include "core/overview/overview.h"
 #include "letter/isdocimport.h"

@@ -1,6 +1,5 @@
 #include "overviewwindow/letterbatchdialog.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
