@@ -144,10 +144,11 @@ LetterBatchDialog::LetterBatchDialog(const ov::Overview &overview,
     // that a screen reader meets no hidden button before.
     connect(this, &LetterBatchDialog::lettersWritten, buttons, [this, buttons, summaryLabel] {
         summaryLabel->setVisible(m_summary->isVisible());
-        m_write->hide();
-        m_cancel->hide();
+        // The box lays its buttons out anew as one is added, showing them all: the two go after.
         QPushButton *close = buttons->addButton(u"&Zavřít"_s, QDialogButtonBox::RejectRole);
         close->setObjectName(u"cmdZavrit"_s);
+        m_write->hide();
+        m_cancel->hide();
         close->setDefault(true);
         close->setFocus();
     });

@@ -294,6 +294,8 @@ TEST(OverviewWindowTest, LettersForTheSelectedDebtors) {
     }
     auto *close = dialog->findChild<QPushButton *>(u"cmdZavrit"_s);
     ASSERT_TRUE(close->isVisible());
+    EXPECT_FALSE(dialog->findChild<QPushButton *>(u"cmdZapsat"_s)->isVisible());
+    EXPECT_FALSE(dialog->findChild<QPushButton *>(u"cmdStorno"_s)->isVisible());
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([w] { return !w->findChild<overviewwindow::LetterBatchDialog *>(); }));
 
